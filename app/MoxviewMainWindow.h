@@ -1,0 +1,48 @@
+#ifndef MOXVIEW_MAIN_WINDOW_H
+#define MOXVIEW_MAIN_WINDOW_H
+
+#include <QMainWindow>
+
+#include "ui_moxview.h"
+
+class QTimer;
+class ViewportWidget;
+class MoxFirstOrderNetworkDisplayWidget;
+class MoxSubgraphDisplayWidget;
+class MoxSourceTargetDisplayWidget;
+class MoxCircularDisplayWidget;
+
+// The one window: side panels at the left, the OpenGL viewport in the middle, the table at the
+// right, all at fixed positions. It builds the data set and the views once the viewport has its
+// OpenGL context, and owns the single timer behind every animated transition.
+class MoxviewMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MoxviewMainWindow(QWidget* parent = 0, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~MoxviewMainWindow();
+
+    ViewportWidget* getViewport() const { return viewport; }
+    QTimer* getAnimationTimer() const { return timer; }
+    float getAnimationStep() const { return animationStep; }
+
+public slots:
+    void prepareAnimation(const int& mode);
+    void startAnimation();
+    void animate();
+    void hideAggView(const bool& hide);
+    void global_shipping();
+    void taxi();
+
+private:
+    Ui_MoxviewClass ui;
+    QTimer* timer;
+    ViewportWidget* viewport;
+    MoxFirstOrderNetworkDisplayWidget* firstOrderView;
+    MoxSubgraphDisplayWidget* subgraphView;
+    MoxSourceTargetDisplayWidget* sourceTargetView;
+    MoxCircularDisplayWidget* circularView;
+    float animationStep;
+    int animationMode;
+};
+
+#endif

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite; then runs the display-free
+# tests once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$REPO/scripts/setup.sh"
+
+install_missing_packages
+jobs="$(nproc)"
+
+echo "== Release build and all tests"
+build_project "$REPO/build"
+(cd "$REPO/build" && ctest --output-on-failure -j "$jobs")
+
+echo "== Sanitizer build and display-free tests"
+build_project "$REPO/build-asan" -DMOXVIEW_SANITIZE=ON -DMOXVIEW_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$REPO/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L core)
