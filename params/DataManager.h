@@ -12,7 +12,8 @@
 
 class QWidget;
 
-enum DataItemEnumWidgetType { ENUM_WIDGET_RADIO_BUTTONS = 0, ENUM_WIDGET_COMBO_BOX = 1 };
+// A fixed underlying type, so that an out-of-range style passed in is a valid value until clamped.
+enum DataItemEnumWidgetType : int { ENUM_WIDGET_RADIO_BUTTONS = 0, ENUM_WIDGET_COMBO_BOX = 1 };
 
 enum DATA_ITEM_TYPE {
     DATA_ITEM_INT = 1,
