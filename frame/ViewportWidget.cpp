@@ -1,11 +1,124 @@
+#include <GL/glew.h>
+
 #include "ViewportWidget.h"
 
-ViewportWidget::ViewportWidget(QWidget* parent) : QGLWidget(parent) {
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+#include "ImageSaving.h"
+
+namespace {
+const int kSwatchSize = 20;
+
+// GLEW's entry points are process-wide; they only need a current context the first time.
+void initGlewOnce() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    GLenum status = glewInit();
+    if (status != GLEW_OK)
+        printf("Err: GLEW initialisation failed: %s.\n",
+               reinterpret_cast<const char*>(glewGetErrorString(status)));
+}
+
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        case Qt::RightButton:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+QString askImageFileName(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, "Save Image", "./", "Images (*.bmp)");
+}
+
+void runMenu(QMenu* menu, const QPoint& globalPos) {
+    menu->exec(globalPos);
+}
+}  // namespace
+
+ViewportWidget::ViewportWidget(QWidget* parent)
+    : QGLWidget(parent),
+      pressedWidget(nullptr),
+      focusWidget(nullptr),
+      menuWidget(nullptr),
+      hoverWidget(nullptr),
+      ready(false),
+      bCtrlPressed(false),
+      cursorShape(CURSOR_ARROW),
+      fileNameAsker(askImageFileName),
+      menuRunner(runMenu) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
+ViewportWidget::~ViewportWidget() {}
+
+// Hosting
+
+bool ViewportWidget::addChild(DisplayWidget* w, std::string name) {
+    if (focusWidget == nullptr)
+        focusWidget = w;
+    if (children.count(name) > 0) {
+        printf("Err: adding an existing display widget: %s.\n", name.c_str());
+        return false;
+    }
+    children[name] = w;
+    w->init();
+    w->setViewportWidget(this);
+    return true;
+}
+
+bool ViewportWidget::removeChild(const std::string& name) {
+    auto it = children.find(name);
+    if (it == children.end())
+        return false;
+    // No pointer to the removed view may survive it: it may be deleted right after.
+    DisplayWidget* removed = it->second;
+    for (DisplayWidget** holder : {&pressedWidget, &focusWidget, &menuWidget, &hoverWidget}) {
+        if (*holder == removed)
+            *holder = nullptr;
+    }
+    children.erase(it);
+    return true;
+}
+
+bool ViewportWidget::isHosted(const DisplayWidget* w) const {
+    for (const auto& child : children) {
+        if (child.second == w)
+            return true;
+    }
+    return false;
+}
+
+DisplayWidget* ViewportWidget::getChild(const std::string& name) const {
+    auto it = children.find(name);
+    return it == children.end() ? nullptr : it->second;
+}
+
+// OpenGL
+
 void ViewportWidget::initializeGL() {
+    initGlewOnce();
     glViewport(0, 0, width(), height());
     glClearColor(1, 1, 1, 1);
     glClearAccum(0, 0, 0, 0);
@@ -13,9 +126,245 @@ void ViewportWidget::initializeGL() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_MULTISAMPLE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    for (auto& child : children)
+        child.second->init();
     emit finishInit();
 }
 
 void ViewportWidget::paintGL() {
+    ready = true;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (auto& child : children) {
+        child.second->setViewport();
+        child.second->display();
+    }
+}
+
+// Mouse
+
+MouseEvent ViewportWidget::convertEvent(QMouseEvent* e) {
+    MouseEvent converted;
+    converted.pos = makeVec2f(float(e->x()), float(height() - e->y()));
+    converted.button = buttonCode(e->button());
+    return converted;
+}
+
+DisplayWidget* ViewportWidget::getWidget(const vec2f& pos) {
+    for (auto& child : children) {
+        if (child.second->isInside(pos))
+            return child.second;
+    }
+    return nullptr;
+}
+
+MouseEvent ViewportWidget::localEvent(const MouseEvent& e, DisplayWidget* w) const {
+    MouseEvent local = e;
+    local.pos = e.pos - makeVec2f(w->getPosition());
+    return local;
+}
+
+void ViewportWidget::mousePressEvent(QMouseEvent* e) {
+    MouseEvent event = convertEvent(e);
+    DisplayWidget* w = getWidget(event.pos);
+    pressedWidget = w;
+    hoverWidget = w;
+    focusWidget = w;
+    if (w != nullptr) {
+        MouseEvent local = localEvent(event, w);
+        w->mousePressEvent(local);
+        w->getPreviousMouseEvent() = local;
+    }
+    updateCursorShape();
+}
+
+void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
+    MouseEvent event = convertEvent(e);
+    hoverWidget = getWidget(event.pos);
+    if (pressedWidget != nullptr)
+        pressedWidget->mouseMoveEvent(localEvent(event, pressedWidget));
+    else if (hoverWidget != nullptr)
+        hoverWidget->mouseMoveEvent(localEvent(event, hoverWidget));
+    updateCursorShape();
+}
+
+void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
+    MouseEvent event = convertEvent(e);
+    hoverWidget = getWidget(event.pos);
+    DisplayWidget* w = pressedWidget;
+    if (w != nullptr) {
+        w->mouseReleaseEvent(localEvent(event, w));
+        if (event.button == 3 && !w->isInRotation())
+            createMenu(e);
+        // The menu's choice may have removed (and deleted) the view; only touch it while hosted.
+        if (isHosted(w)) {
+            w->resetInRotationStatus();
+            w->getPreviousMouseEvent().button = 0;
+        }
+    }
+    pressedWidget = nullptr;
+}
+
+void ViewportWidget::wheelEvent(QWheelEvent* e) {
+    QPoint point = e->position().toPoint();
+    vec2f pos = makeVec2f(float(point.x()), float(height() - point.y()));
+    DisplayWidget* w = getWidget(pos);
+    // While a button is held the drag keeps its view, or its release would go elsewhere.
+    if (e->buttons() == Qt::NoButton)
+        pressedWidget = w;
+    if (w == nullptr)
+        w = hoverWidget;
+    if (w != nullptr)
+        w->wheelEvent(float(e->angleDelta().y()), pos - makeVec2f(w->getPosition()));
+}
+
+// Keys
+
+void ViewportWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Control)
+        bCtrlPressed = true;
+    else
+        bCtrlPressed = (e->modifiers() & Qt::ControlModifier) != 0;  // a lost release must not stick
+
+    if (bCtrlPressed) {
+        if (e->key() == Qt::Key_S)
+            saveImage();
+        return;
+    }
+    if (focusWidget != nullptr)
+        focusWidget->keyPressEvent(e);
+}
+
+void ViewportWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Control)
+        bCtrlPressed = false;
+}
+
+void ViewportWidget::focusOutEvent(QFocusEvent* e) {
+    // The Control release goes to whatever has the focus then, so it would never reach us.
+    bCtrlPressed = false;
+    QGLWidget::focusOutEvent(e);
+}
+
+// Context menu
+
+void ViewportWidget::createMenu(QMouseEvent* e) {
+    menuWidget = pressedWidget;
+    if (menuWidget == nullptr)
+        return;
+    const std::vector<MenuItem> items = menuWidget->getMenuItems();
+    if (items.empty())
+        return;
+
+    QMenu menu;
+    for (const MenuItem& item : items) {
+        if (item.name == "\n") {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.name));
+        action->setEnabled(item.enabled);
+        if (item.color.w > 1e-6f) {
+            QPixmap swatch(kSwatchSize, kSwatchSize);
+            swatch.fill(QColor(int(255 * item.color.x), int(255 * item.color.y), int(255 * item.color.z)));
+            action->setIcon(QIcon(swatch));
+        }
+        connect(action, SIGNAL(triggered()), this, SLOT(menuCallback()));
+    }
+    menuRunner(&menu, e->globalPos());
+}
+
+void ViewportWidget::menuCallback() {
+    QAction* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr || menuWidget == nullptr)
+        return;
+    menuWidget->menuCallback(action->text().toStdString());
+}
+
+// Text
+
+void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const float& size,
+                              const float& weight, const vec4f& color) {
+    // The text renderer draws from vertex arrays, after which Mesa's attribute pop no longer brings
+    // the current colour back; keep it by hand.
+    GLfloat previousColor[4];
+    glGetFloatv(GL_CURRENT_COLOR, previousColor);
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    QFont font("Lucida Console", int(size), int(weight), false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    glColor4f(color.x, color.y, color.z, color.w);
+    renderText(int(pos.x), int(height() - pos.y), QString::fromStdString(text), font);
+    glPopAttrib();
+    glColor4fv(previousColor);
+    glEnable(GL_MULTISAMPLE);
+}
+
+// Screenshot
+
+bool ViewportWidget::saveImage() {
+    QString path = fileNameAsker(this);
+    // The dialog swallowed the Control release; without this every later key would be dropped.
+    bCtrlPressed = false;
+    if (path.isEmpty())
+        return false;
+    if (!isValid()) {
+        printf("can't write file");
+        return false;
+    }
+    // Read the frame just painted from the back buffer, before a swap leaves it undefined.
+    makeCurrent();
+    paintGL();
+    glFinish();
+    bool saved = saveBMP(QFile::encodeName(path).constData(), width(), height());
+    swapBuffers();
+    return saved;
+}
+
+void ViewportWidget::updateCursorShape() {
+    DisplayWidget* w = pressedWidget != nullptr ? pressedWidget : hoverWidget;
+    if (w == nullptr)
+        return;
+    if (w->getCursorType() != cursorShape) {
+        cursorShape = w->getCursorType();
+        setCursor(getCursorShape(cursorShape));
+    }
+}
+
+// Camera links
+
+bool ViewportWidget::getPair(const std::string& a, const std::string& b, DisplayWidget*& wa,
+                             DisplayWidget*& wb) const {
+    wa = getChild(a);
+    wb = getChild(b);
+    return wa != nullptr && wb != nullptr;
+}
+
+void ViewportWidget::linkRotation(const std::string& a, const std::string& b) {
+    DisplayWidget *wa, *wb;
+    if (getPair(a, b, wa, wb))
+        wb->setRotationQuatRef(wa->getRotationQuat());
+}
+
+void ViewportWidget::linkCameraDistance(const std::string& a, const std::string& b) {
+    DisplayWidget *wa, *wb;
+    if (getPair(a, b, wa, wb))
+        wb->setCameraDistanceRef(wa->getCameraDistanceRef());
+}
+
+void ViewportWidget::linkTranslation(const std::string& a, const std::string& b) {
+    DisplayWidget *wa, *wb;
+    if (getPair(a, b, wa, wb))
+        wb->setTranslationRef(wa->getTranslationRef());
+}
+
+// Images
+
+void ViewportWidget::createPixmap(const std::string& path, const std::string& key) {
+    makeCurrent();
+    textures[key] = int(bindTexture(QImage(QString::fromStdString(path)), GL_TEXTURE_2D, GL_RGBA));
+}
+
+void ViewportWidget::drawPixmap(const vec2f& pos, const vec2f& size, const std::string& key) {
+    (void)pos;
+    (void)size;
+    (void)key;
 }

@@ -1,20 +1,106 @@
 #ifndef MOXVIEW_VIEWPORT_WIDGET_H
 #define MOXVIEW_VIEWPORT_WIDGET_H
 
-#include <QGLWidget>
+// GLEW must precede every Qt OpenGL header.
+#include <GL/glew.h>
 
-// The single OpenGL widget of the program, host of every view.
+#include <QGLWidget>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "CursorShape.h"
+#include "DisplayWidget.h"
+
+class QMenu;
+class QPoint;
+
+// The single OpenGL widget of the program, host of every view. It keeps the views by name (the name
+// order is the paint and hit-test order), paints them into one frame, turns the toolkit's input into
+// the views' own events (pixels with the origin at the bottom left) and shows their context menus.
+// It never deletes a view.
 class ViewportWidget : public QGLWidget {
     Q_OBJECT
 public:
+    // The modal steps go through these, so that tests can answer them without a modal loop.
+    using FileNameAsker = std::function<QString(QWidget* parent)>;
+    using MenuRunner = std::function<void(QMenu* menu, const QPoint& globalPos)>;
+
     explicit ViewportWidget(QWidget* parent);
+    ~ViewportWidget();
+
+    bool addChild(DisplayWidget* w, std::string name);
+    bool removeChild(const std::string& name);
+    DisplayWidget* getChild(const std::string& name) const;
+
+    // Repaint gate: a view's redraw() repaints only while the viewport is ready.
+    bool isReady() const { return ready; }
+    void pauseUpdateGL() { ready = false; }
+    void resumeUpdateGL() { ready = true; }
+
+    bool isCtrlPressed() const { return bCtrlPressed; }
+    void setBCtrlPressed(bool pressed) { bCtrlPressed = pressed; }
+
+    // One line of text with the left end of its baseline at pos (viewport pixels, origin bottom left).
+    virtual void drawText(const vec2f& pos, const std::string& text, const float& size, const float& weight,
+                          const vec4f& color);
+
+    // Ctrl+S: asks for a file name and saves what the viewport shows as a BMP image.
+    bool saveImage();
+    void setFileNameAsker(FileNameAsker asker) { fileNameAsker = asker; }
+    void setMenuRunner(MenuRunner runner) { menuRunner = runner; }
+
+    void updateCursorShape();
+
+    // Make view b share a camera value of view a.
+    void linkRotation(const std::string& a, const std::string& b);
+    void linkCameraDistance(const std::string& a, const std::string& b);
+    void linkTranslation(const std::string& a, const std::string& b);
+
+    void createPixmap(const std::string& path, const std::string& key);
+    void drawPixmap(const vec2f& pos, const vec2f& size, const std::string& key);
+
+    virtual void resetWidget() {}
 
 signals:
     void finishInit();
 
+public slots:
+    void menuCallback();
+
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+    MouseEvent convertEvent(QMouseEvent* e);
+    DisplayWidget* getWidget(const vec2f& pos);
+    void createMenu(QMouseEvent* e);
+
+private:
+    MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
+    bool isHosted(const DisplayWidget* w) const;
+    bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
+
+    std::map<std::string, DisplayWidget*> children;
+    DisplayWidget* pressedWidget;
+    DisplayWidget* focusWidget;
+    DisplayWidget* menuWidget;
+    DisplayWidget* hoverWidget;
+    bool ready;
+    bool bCtrlPressed;
+    std::map<std::string, int> textures;
+    CursorShapeType cursorShape;
+    FileNameAsker fileNameAsker;
+    MenuRunner menuRunner;
 };
 
 #endif

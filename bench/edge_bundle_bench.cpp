@@ -1,0 +1,62 @@
+// Edge bundling of a map-like edge set (5,000 edges between 300 places in clusters), as the
+// geographic view runs it: the bundler against the plain all-pairs construction of the same steps.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "EdgeBundle.h"
+#include "../tests/layout/edgebundle_reference.h"
+
+namespace {
+
+const std::vector<EBEdge>& mapEdges(int edgeCount) {
+    static std::vector<EBEdge> edges;
+    if (int(edges.size()) != edgeCount)
+        edges = reference::mapLikeEdges(edgeCount, 300, 7);
+    return edges;
+}
+
+void BM_EdgeBundle(benchmark::State& state) {
+    const std::vector<EBEdge>& input = mapEdges(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<EBEdge> edges = input;
+        edgeBundle(edges, 0.1f, 0.6f, 0.0f);
+        benchmark::DoNotOptimize(edges.data());
+    }
+}
+
+void BM_EdgeBundlePlainAllPairs(benchmark::State& state) {
+    const std::vector<EBEdge>& input = mapEdges(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<EBEdge> edges = input;
+        reference::edgeBundle(edges, 0.1f, nullptr, 0.0f, 0.6f, 0.0f);
+        benchmark::DoNotOptimize(edges.data());
+    }
+}
+
+void BM_CompatibilityList(benchmark::State& state) {
+    std::vector<EBEdge> edges = mapEdges(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<EBCompatiblePair> pairs;
+        build_compatibility_lists(edges, 0.6f, pairs);
+        state.counters["pairs"] = double(pairs.size());
+    }
+}
+
+void BM_CompatibilityListPlainAllPairs(benchmark::State& state) {
+    std::vector<EBEdge> edges = mapEdges(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<EBCompatiblePair> pairs;
+        reference::allPairsCompatibilityList(edges, 0.6f, pairs);
+        state.counters["pairs"] = double(pairs.size());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EdgeBundle)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeBundlePlainAllPairs)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompatibilityList)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompatibilityListPlainAllPairs)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+// Stress-majorization layout on connected sparse graphs (the sizes compare_neato.sh runs against
+// Graphviz), and the shortest-path step on its own: breadth-first search against Floyd-Warshall.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "StressMajorization.h"
+#include "stress_graphs.h"
+
+namespace {
+
+void unitGraph(MatrixData<float>& D, int n) {
+    std::fill(D.data, D.data + D.size, 1e30f);
+    fillUnitDistances(D, connectedSparseGraph(n, 1));
+}
+
+void BM_StressMajorization(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MatrixData<float> D(n, n), X(n, 2);
+    double stress = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unitGraph(D, n);
+        state.ResumeTiming();
+        stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), n, 2, true);
+        benchmark::DoNotOptimize(X.data);
+        state.PauseTiming();
+        stress = layoutStress(D.getMatrixPointer(), X.getMatrixPointer(), n, 2);
+        state.ResumeTiming();
+    }
+    state.counters["stress"] = stress;
+}
+BENCHMARK(BM_StressMajorization)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ShortestPathsBreadthFirst(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MatrixData<float> D(n, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        unitGraph(D, n);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(unitShortestPaths(D.getMatrixPointer(), n));
+    }
+}
+BENCHMARK(BM_ShortestPathsBreadthFirst)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ShortestPathsFloydWarshall(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MatrixData<float> D(n, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        unitGraph(D, n);
+        state.ResumeTiming();
+        floydWarshall(D.getMatrixPointer(), n);
+        benchmark::DoNotOptimize(D.data);
+    }
+}
+BENCHMARK(BM_ShortestPathsFloydWarshall)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,832 @@
+#include "EdgeBundle.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+const int kCycleCount = 6;
+const int kFirstIterationCount = 90;
+const float kFirstStep = 0.1f;
+const float kIterationDecay = 0.66667f;
+
+// Edges whose average length is this small have no meaningful ratio or distance measure.
+const double kMinAverageLength = 1e-6;
+
+// The smallest float above 1e-6: a point pair closer than 1e-6 has no direction to attract along.
+// Comparing the float distance with it equals comparing the distance with 1e-6 in double.
+const float kMinAttractionDistance = std::nextafter(float(1e-6), 1.0f);
+
+// An edge this short (in the normalised space, relative to the spring constant) makes the explicit
+// spring step of the first cycle overshoot, and the overshoot grows without bound. Such edges stay
+// straight and take no part in the forces; the absolute floor covers a zero or tiny spring constant.
+const float kMinMovingLengthPerK = kFirstStep;
+const float kMinMovingLength = 1e-6f;
+
+// Below this compatibility the bounds of the measures prune too little for the spatial index to pay.
+const float kMaxIndexedCellReach = 4.0f;
+// Relative slack on the threshold for the index bounds, far above the rounding of the exact measures.
+const float kIndexThresholdSlack = 0.99f;
+
+bool attracts(const float& distance) {
+    return distance >= kMinAttractionDistance && distance <= FLT_MAX;
+}
+
+// The attraction of one point pair: d rescaled to length C, or nothing when d is too short or not
+// finite. Both the building block and the bundling loop use exactly this arithmetic.
+float attractionComponent(const float& d, const float& distance, const float& C) {
+    return attracts(distance) ? d * (C / distance) : 0.0f;
+}
+
+float springConstant(const float& K, const float& edgeLength, const int& pointCount) {
+    return K / (edgeLength * float(pointCount + 1));
+}
+
+float springComponent(const float& prev, const float& p, const float& next, const float& k) {
+    return k * ((prev + next) - 2.0f * p);
+}
+
+// Returns false (and no force) for a point on the centre, where the pull has no direction.
+bool gravityForce(const vec2f& p, const vec2f& centre, const float& exponent, vec2f& force) {
+    vec2f d = centre - p;
+    float L = length(d);
+    if (!(L > 0.0f) || !(L <= FLT_MAX))
+        return false;
+    vec2f u = d * (1.0f / L);
+    float magnitude = float(std::pow(double(L + 1.0f), double(exponent)) * double(0.1f));
+    force = magnitude * u;
+    return true;
+}
+
+float compatibility(const EBEdge& P, const EBEdge& Q) {
+    return angle_compatilibity(P, Q) * scale_compatibility(P, Q) * position_compatibility(P, Q) *
+           visibility_compability(P, Q);
+}
+
+bool pointsPairInOrder(const EBEdge& P, const EBEdge& Q) {
+    return (P.source - P.target) * (Q.source - Q.target) > 0.0f;
+}
+
+// Places 2m points at equal steps of the polyline parameter of source, points[0..m-1], target.
+void subdividePolyline(const vec2f& source, const vec2f& target, const vec2f* points, int m, vec2f* out) {
+    if (m == 0) {
+        out[0] = 0.5f * (source + target);
+        return;
+    }
+    const float step = float(m + 1) / float(2 * m + 1);
+    float t = 0.0f;
+    int segment = 0;
+    for (int k = 0; k < 2 * m; ++k) {
+        t += step;
+        if (t > 1.0f && segment < m) {
+            t -= 1.0f;
+            ++segment;
+        }
+        vec2f a = segment == 0 ? source : points[segment - 1];
+        vec2f b = segment == m ? target : points[segment];
+        out[k] = a + (b - a) * t;
+    }
+}
+
+// ---- Candidate pairs -------------------------------------------------------------------------
+
+// Largest length ratio lmax/lmin whose scale measure 2 / (lavg/lmin + lmax/lavg) reaches t.
+double lengthRatioBound(double t) {
+    double a = 4.0 / t - 4.0;
+    double y = 0.5 * (a + std::sqrt(a * a + 16.0));
+    return std::max(1.0, y - 1.0);
+}
+
+// Finds, for every edge, the later edges that may reach the threshold. A kept pair has every
+// measure at or above the threshold (the others are at most 1), so the lengths differ by a bounded
+// ratio and the midpoints lie within a bounded multiple of the average length. Edges are grouped by
+// binary order of magnitude of their length, each group on a grid of cells as wide as its longest
+// edges, so that a query visits only a few cells per group.
+class CandidateIndex {
+public:
+    CandidateIndex(const std::vector<EBEdge>& edges, float threshold) {
+        double t = double(threshold) * kIndexThresholdSlack;
+        if (!(t > 0.0))
+            return;
+        threshold_ = t;
+        ratio_ = lengthRatioBound(t) * 1.01;
+        reach_ = std::max(0.0, 1.0 / t - 1.0);
+        if (!(0.5 * (1.0 + ratio_) * reach_ <= kMaxIndexedCellReach))
+            return;
+        usable_ = true;
+        mids_.resize(edges.size());
+        lengths_.resize(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            mids_[i] = mid_point(edges[i]);
+            lengths_[i] = length(edges[i]);
+            const vec2f d = edges[i].target - edges[i].source;
+            directions_.push_back({double(d.x) / lengths_[i], double(d.y) / lengths_[i]});
+            if (indexable(int(i)))
+                insert(int(i));
+        }
+    }
+
+    bool usable() const { return usable_; }
+
+    // Later edges that may pair with edge i, ascending.
+    void candidates(int i, std::vector<int>& out) const {
+        out.clear();
+        if (!indexable(i))
+            return;
+        const double L = lengths_[i];
+        const double lo = L / ratio_, hi = L * ratio_;
+        for (int order = std::ilogb(lo); order <= std::ilogb(hi); ++order) {
+            auto group = groups_.find(order);
+            if (group == groups_.end())
+                continue;
+            double longest = std::min(hi, std::ldexp(1.0, order + 1));
+            double radius = 0.5 * (L + longest) * reach_ * 1.001;
+            collect(i, group->second, order, radius, lo, hi, out);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    using Cells = std::unordered_map<std::uint64_t, std::vector<int>>;
+
+    bool indexable(int i) const {
+        return lengths_[i] > 0.0f && lengths_[i] <= FLT_MAX && std::isfinite(mids_[i].x) &&
+               std::isfinite(mids_[i].y);
+    }
+
+    // The product of the angle, scale and position measures in double precision: the visibility
+    // measure is at most 1, so a pair whose product stays below the (slackened) threshold is out.
+    bool mayReachThreshold(int i, int j) const {
+        const double angle =
+            std::fabs(directions_[i].x * directions_[j].x + directions_[i].y * directions_[j].y);
+        if (angle < threshold_)
+            return false;
+        const double li = lengths_[i], lj = lengths_[j];
+        const double average = 0.5 * (li + lj);
+        const double scale = 2.0 / (average / std::min(li, lj) + std::max(li, lj) / average);
+        const double dx = double(mids_[j].x) - mids_[i].x, dy = double(mids_[j].y) - mids_[i].y;
+        const double position = average / (average + std::sqrt(dx * dx + dy * dy));
+        return angle * scale * position >= threshold_;
+    }
+
+    static double cellWidth(int order) { return std::ldexp(1.0, order + 1); }
+
+    static std::int64_t cellCoordinate(double v, double width) {
+        const double limit = 1e9;
+        return std::int64_t(std::max(-limit, std::min(limit, std::floor(v / width))));
+    }
+
+    static std::uint64_t cellKey(std::int64_t x, std::int64_t y) {
+        return (std::uint64_t(x) << 32) ^ (std::uint64_t(y) & 0xffffffffu);
+    }
+
+    void insert(int i) {
+        int order = std::ilogb(lengths_[i]);
+        double width = cellWidth(order);
+        groups_[order][cellKey(cellCoordinate(mids_[i].x, width), cellCoordinate(mids_[i].y, width))]
+            .push_back(i);
+    }
+
+    void collect(int i, const Cells& cells, int order, double radius, double lo, double hi,
+                 std::vector<int>& out) const {
+        const double width = cellWidth(order);
+        const double mx = mids_[i].x, my = mids_[i].y;
+        const std::int64_t x0 = cellCoordinate(mx - radius, width), x1 = cellCoordinate(mx + radius, width);
+        const std::int64_t y0 = cellCoordinate(my - radius, width), y1 = cellCoordinate(my + radius, width);
+        for (std::int64_t x = x0; x <= x1; ++x) {
+            for (std::int64_t y = y0; y <= y1; ++y) {
+                auto cell = cells.find(cellKey(x, y));
+                if (cell == cells.end())
+                    continue;
+                for (int j : cell->second) {
+                    if (j <= i || lengths_[j] < lo || lengths_[j] > hi)
+                        continue;
+                    double dx = double(mids_[j].x) - mx, dy = double(mids_[j].y) - my;
+                    if (dx * dx + dy * dy <= radius * radius && mayReachThreshold(i, j))
+                        out.push_back(j);
+                }
+            }
+        }
+    }
+
+    struct Direction {
+        double x, y;
+    };
+
+    bool usable_ = false;
+    double threshold_ = 0.0;
+    double ratio_ = 0.0;
+    double reach_ = 0.0;
+    std::vector<vec2f> mids_;
+    std::vector<float> lengths_;
+    std::vector<Direction> directions_;
+    std::unordered_map<int, Cells> groups_;
+};
+
+// ---- Bundling state ----------------------------------------------------------------------------
+
+// What one pair needs in every iteration, worked out once.
+struct PairTerm {
+    int p;
+    int q;
+    float compatibility;
+    bool inOrder;
+};
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define EDGE_BUNDLE_HAS_AVX2_KERNELS 1
+// Eight-lane forms of the attraction loops, for processors that have AVX2 (chosen at run time).
+// They perform the same correctly rounded operations as the scalar code, lane by lane.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+
+inline void attraction8(__m256 dx, __m256 dy, __m256 C, __m256& ax, __m256& ay) {
+    const __m256 distance = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+    const __m256 valid =
+        _mm256_and_ps(_mm256_cmp_ps(distance, _mm256_set1_ps(kMinAttractionDistance), _CMP_GE_OQ),
+                      _mm256_cmp_ps(distance, _mm256_set1_ps(FLT_MAX), _CMP_LE_OQ));
+    const __m256 factor = _mm256_div_ps(C, distance);
+    ax = _mm256_and_ps(valid, _mm256_mul_ps(dx, factor));
+    ay = _mm256_and_ps(valid, _mm256_mul_ps(dy, factor));
+}
+
+// Edges of at least eight points: eight points of P at a time against every partner of the run.
+void attractRunByBlocks(const float* points, float* forces, int n, const PairTerm* begin,
+                        const PairTerm* end) {
+    const __m256i orders[2] = {_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)};
+    const size_t block = 2 * size_t(n);
+    const float* px = points + begin->p * block;
+    float* fpx = forces + begin->p * block;
+    for (int c = 0; c < n; c += 8) {
+        const __m256 pX = _mm256_loadu_ps(px + c), pY = _mm256_loadu_ps(px + n + c);
+        __m256 sumX = _mm256_loadu_ps(fpx + c), sumY = _mm256_loadu_ps(fpx + n + c);
+        for (const PairTerm* term = begin; term != end; ++term) {
+            const int q = term->inOrder ? c : n - 8 - c;
+            const float* qx = points + term->q * block + q;
+            float* fqx = forces + term->q * block + q;
+            const __m256i order = orders[term->inOrder];
+            const __m256 qX = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx), order);
+            const __m256 qY = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx + n), order);
+            __m256 ax, ay;
+            attraction8(_mm256_sub_ps(qX, pX), _mm256_sub_ps(qY, pY), _mm256_set1_ps(term->compatibility), ax,
+                        ay);
+            sumX = _mm256_add_ps(sumX, ax);
+            sumY = _mm256_add_ps(sumY, ay);
+            _mm256_storeu_ps(fqx, _mm256_sub_ps(_mm256_loadu_ps(fqx), _mm256_permutevar8x32_ps(ax, order)));
+            _mm256_storeu_ps(fqx + n,
+                             _mm256_sub_ps(_mm256_loadu_ps(fqx + n), _mm256_permutevar8x32_ps(ay, order)));
+        }
+        _mm256_storeu_ps(fpx + c, sumX);
+        _mm256_storeu_ps(fpx + n + c, sumY);
+    }
+}
+
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
+// The subdivision points and forces of all edges in one cycle, in flat arrays: every edge holds the
+// same number n of points, and edge e owns the block [2ne, 2n(e+1)) of each array, its n x
+// coordinates followed by its n y coordinates.
+class PointField {
+public:
+    PointField(const std::vector<EBEdge>& edges, const std::vector<char>& moving)
+        : edgeCount_(int(edges.size())), moving_(moving) {
+        for (const EBEdge& e : edges) {
+            sources_.push_back(e.source);
+            targets_.push_back(e.target);
+            lengths_.push_back(length(e));
+        }
+    }
+
+    void subdivide() {
+        const int m = n_;
+        const int doubled = m == 0 ? 1 : 2 * m;
+        std::vector<vec2f> old(m), fresh(doubled);
+        std::vector<float> points(size_t(edgeCount_) * 2 * doubled);
+        for (int e = 0; e < edgeCount_; ++e) {
+            for (int i = 0; i < m; ++i)
+                old[i] = point(e, i);
+            subdividePolyline(sources_[e], targets_[e], old.data(), m, fresh.data());
+            float* block = &points[size_t(e) * 2 * doubled];
+            for (int i = 0; i < doubled; ++i) {
+                block[i] = fresh[i].x;
+                block[doubled + i] = fresh[i].y;
+            }
+        }
+        n_ = doubled;
+        points_.swap(points);
+        forces_.assign(points_.size(), 0.0f);
+    }
+
+    void addSpringForces(const float& K) {
+        const int n = n_;
+        for (int e = 0; e < edgeCount_; ++e) {
+            if (!moving_[e])
+                continue;
+            const float k = springConstant(K, lengths_[e], n);
+            const float* x = xs(e);
+            const float* y = x + n;
+            float* fx = fxs(e);
+            float* fy = fx + n;
+            for (int i = 0; i < n; ++i) {
+                const float prevX = i == 0 ? sources_[e].x : x[i - 1];
+                const float prevY = i == 0 ? sources_[e].y : y[i - 1];
+                const float nextX = i == n - 1 ? targets_[e].x : x[i + 1];
+                const float nextY = i == n - 1 ? targets_[e].y : y[i + 1];
+                fx[i] += springComponent(prevX, x[i], nextX, k);
+                fy[i] += springComponent(prevY, y[i], nextY, k);
+            }
+        }
+    }
+
+    void addGravitationalForces(const vec2f& centre, const float& exponent) {
+        for (int e = 0; e < edgeCount_; ++e) {
+            if (!moving_[e])
+                continue;
+            for (int i = 0; i < n_; ++i) {
+                vec2f force;
+                if (gravityForce(point(e, i), centre, exponent, force)) {
+                    fxs(e)[i] += force.x;
+                    fxs(e)[n_ + i] += force.y;
+                }
+            }
+        }
+    }
+
+    // Adds the attraction of every pair. Each force sums its terms in the same order as when the
+    // pairs are visited one by one in list order, so the result is the same to the last bit: the
+    // list is ordered by first edge, and within the run of pairs sharing a first edge P every
+    // partner occurs once, so P's forces may take the whole run point by point, with the running
+    // sums held in registers.
+    void addAttractions(const std::vector<PairTerm>& terms, const std::vector<size_t>& runs) {
+        for (size_t r = 0; r + 1 < runs.size(); ++r) {
+            const PairTerm* begin = terms.data() + runs[r];
+            const PairTerm* end = terms.data() + runs[r + 1];
+#if defined(EDGE_BUNDLE_HAS_AVX2_KERNELS)
+            if (n_ >= 8 && hasAvx2()) {
+                avx2::attractRunByBlocks(points_.data(), forces_.data(), n_, begin, end);
+                continue;
+            }
+#endif
+#if defined(__SSE2__)
+            if (n_ >= 4)
+                attractRunByBlocks(begin, end);
+            else
+                attractRunAcrossPairs(begin, end);
+#else
+            for (const PairTerm* term = begin; term != end; ++term) {
+                for (int c = 0; c < n_; ++c)
+                    attractPoints(*term, c);
+            }
+#endif
+        }
+    }
+
+    void applyForces(const float& step) {
+        for (size_t i = 0; i < points_.size(); ++i)
+            points_[i] += step * forces_[i];
+        std::fill(forces_.begin(), forces_.end(), 0.0f);
+    }
+
+    void writePoints(std::vector<EBEdge>& edges) const {
+        for (int e = 0; e < edgeCount_; ++e) {
+            edges[e].points.resize(n_);
+            for (int i = 0; i < n_; ++i)
+                edges[e].points[i] = point(e, i);
+        }
+    }
+
+private:
+    float* xs(int e) {
+        return &points_[size_t(e) * 2 * n_];
+    }
+    float* fxs(int e) {
+        return &forces_[size_t(e) * 2 * n_];
+    }
+    vec2f point(int e, int i) const {
+        const size_t base = size_t(e) * 2 * n_;
+        return makeVec2f(points_[base + i], points_[base + n_ + i]);
+    }
+
+#if defined(EDGE_BUNDLE_HAS_AVX2_KERNELS)
+    static bool hasAvx2() {
+        static const bool supported = __builtin_cpu_supports("avx2");
+        return supported;
+    }
+#endif
+
+    int partner(const PairTerm& term, int c) const {
+        return term.inOrder ? c : n_ - 1 - c;
+    }
+
+    void attractPoints(const PairTerm& term, int c) {
+        const int q = partner(term, c);
+        const float dx = xs(term.q)[q] - xs(term.p)[c], dy = xs(term.q)[n_ + q] - xs(term.p)[n_ + c];
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        const float ax = attractionComponent(dx, distance, term.compatibility);
+        const float ay = attractionComponent(dy, distance, term.compatibility);
+        fxs(term.p)[c] += ax;
+        fxs(term.p)[n_ + c] += ay;
+        fxs(term.q)[q] -= ax;
+        fxs(term.q)[n_ + q] -= ay;
+    }
+
+#if defined(__SSE2__)
+    static __m128 reversed(__m128 v) {
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+    }
+
+    // Four lanes of attractionComponent; sqrt and division are correctly rounded, as in the scalar.
+    static void attraction4(__m128 dx, __m128 dy, __m128 C, __m128& ax, __m128& ay) {
+        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        const __m128 valid = _mm_and_ps(_mm_cmpge_ps(distance, _mm_set1_ps(kMinAttractionDistance)),
+                                        _mm_cmple_ps(distance, _mm_set1_ps(FLT_MAX)));
+        const __m128 factor = _mm_div_ps(C, distance);
+        ax = _mm_and_ps(valid, _mm_mul_ps(dx, factor));
+        ay = _mm_and_ps(valid, _mm_mul_ps(dy, factor));
+    }
+
+    static void accumulate(float* f, __m128 v) {
+        _mm_storeu_ps(f, _mm_add_ps(_mm_loadu_ps(f), v));
+    }
+    static void subtract(float* f, __m128 v) {
+        _mm_storeu_ps(f, _mm_sub_ps(_mm_loadu_ps(f), v));
+    }
+
+    // Edges of at least four points: four points of P at a time against every partner of the run.
+    // Opposite partners are read and written reversed; the choice is made without a branch, as
+    // the directions of the partners follow no pattern.
+    void attractRunByBlocks(const PairTerm* begin, const PairTerm* end) {
+        const int n = n_;
+        const float* px = xs(begin->p);
+        float* fpx = fxs(begin->p);
+        for (int c = 0; c < n; c += 4) {
+            const __m128 pX = _mm_loadu_ps(px + c), pY = _mm_loadu_ps(px + n + c);
+            __m128 sumX = _mm_loadu_ps(fpx + c), sumY = _mm_loadu_ps(fpx + n + c);
+            for (const PairTerm* term = begin; term != end; ++term) {
+                const float* qx = xs(term->q);
+                float* fqx = fxs(term->q);
+                const int q = term->inOrder ? c : n - 4 - c;
+                const __m128 flip = _mm_castsi128_ps(_mm_set1_epi32(term->inOrder ? 0 : -1));
+                const __m128 qX = oriented(_mm_loadu_ps(qx + q), flip);
+                const __m128 qY = oriented(_mm_loadu_ps(qx + n + q), flip);
+                __m128 ax, ay;
+                attraction4(_mm_sub_ps(qX, pX), _mm_sub_ps(qY, pY), _mm_set1_ps(term->compatibility), ax, ay);
+                sumX = _mm_add_ps(sumX, ax);
+                sumY = _mm_add_ps(sumY, ay);
+                _mm_storeu_ps(fqx + q, _mm_sub_ps(_mm_loadu_ps(fqx + q), oriented(ax, flip)));
+                _mm_storeu_ps(fqx + n + q, _mm_sub_ps(_mm_loadu_ps(fqx + n + q), oriented(ay, flip)));
+            }
+            _mm_storeu_ps(fpx + c, sumX);
+            _mm_storeu_ps(fpx + n + c, sumY);
+        }
+    }
+
+    static __m128 oriented(__m128 v, __m128 flip) {
+        return _mm_or_ps(_mm_and_ps(flip, reversed(v)), _mm_andnot_ps(flip, v));
+    }
+
+    // Edges of one or two points: one point of P against four partners at a time.
+    void attractRunAcrossPairs(const PairTerm* begin, const PairTerm* end) {
+        const int n = n_;
+        for (int c = 0; c < n; ++c) {
+            const __m128 pX = _mm_set1_ps(xs(begin->p)[c]), pY = _mm_set1_ps(xs(begin->p)[n + c]);
+            float sumX = fxs(begin->p)[c], sumY = fxs(begin->p)[n + c];
+            const PairTerm* term = begin;
+            for (; term + 4 <= end; term += 4) {
+                const int q0 = partner(term[0], c), q1 = partner(term[1], c), q2 = partner(term[2], c),
+                          q3 = partner(term[3], c);
+                const float *x0 = xs(term[0].q) + q0, *x1 = xs(term[1].q) + q1, *x2 = xs(term[2].q) + q2,
+                            *x3 = xs(term[3].q) + q3;
+                __m128 ax, ay;
+                attraction4(_mm_sub_ps(_mm_setr_ps(x0[0], x1[0], x2[0], x3[0]), pX),
+                            _mm_sub_ps(_mm_setr_ps(x0[n], x1[n], x2[n], x3[n]), pY),
+                            _mm_setr_ps(term[0].compatibility, term[1].compatibility, term[2].compatibility,
+                                        term[3].compatibility),
+                            ax, ay);
+                float* const forces[4] = {fxs(term[0].q) + q0, fxs(term[1].q) + q1, fxs(term[2].q) + q2,
+                                          fxs(term[3].q) + q3};
+                for (int k = 0; k < 4; ++k) {
+                    const float x = _mm_cvtss_f32(ax), y = _mm_cvtss_f32(ay);
+                    sumX += x;
+                    sumY += y;
+                    forces[k][0] -= x;
+                    forces[k][n] -= y;
+                    ax = _mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 3, 2, 1));
+                    ay = _mm_shuffle_ps(ay, ay, _MM_SHUFFLE(0, 3, 2, 1));
+                }
+            }
+            fxs(begin->p)[c] = sumX;
+            fxs(begin->p)[n + c] = sumY;
+            for (; term != end; ++term)
+                attractPoints(*term, c);
+        }
+    }
+#endif
+
+    int edgeCount_;
+    int n_ = 0;
+    std::vector<char> moving_;
+    std::vector<vec2f> sources_, targets_;
+    std::vector<float> lengths_;
+    std::vector<float> points_, forces_;
+};
+
+std::vector<char> movingEdges(const std::vector<EBEdge>& edges, const float& K) {
+    const float shortest = std::max(kMinMovingLengthPerK * K, kMinMovingLength);
+    std::vector<char> moving;
+    for (const EBEdge& e : edges) {
+        const float L = length(e);
+        moving.push_back(L > shortest && L <= FLT_MAX);
+    }
+    return moving;
+}
+
+std::vector<PairTerm> pairTerms(const std::vector<EBEdge>& edges, const std::vector<EBCompatiblePair>& pairs,
+                                const std::vector<char>& moving) {
+    std::vector<PairTerm> terms;
+    terms.reserve(pairs.size());
+    for (const EBCompatiblePair& pair : pairs) {
+        if (moving[pair.i] && moving[pair.j])
+            terms.push_back(
+                {pair.i, pair.j, pair.compatibility, pointsPairInOrder(edges[pair.i], edges[pair.j])});
+    }
+    return terms;
+}
+
+// Where each run of pairs sharing the first edge starts, and the end of the list.
+std::vector<size_t> runsOfFirstEdge(const std::vector<PairTerm>& terms) {
+    std::vector<size_t> runs;
+    for (size_t k = 0; k < terms.size(); ++k) {
+        if (k == 0 || terms[k].p != terms[k - 1].p)
+            runs.push_back(k);
+    }
+    runs.push_back(terms.size());
+    return runs;
+}
+
+void bundle(std::vector<EBEdge>& edges, const float& K, const vec2f* centre, const float& exponent,
+            const float& threshold, const float& s) {
+    for (EBEdge& e : edges) {
+        e.points.clear();
+        e.forces.clear();
+    }
+    std::vector<EBCompatiblePair> pairs;
+    build_compatibility_lists(edges, threshold, pairs);
+
+    vec2f c;
+    float scale;
+    map_points(c, scale, edges);
+    const vec2f gravityCentre = centre ? (*centre - c) / scale : makeVec2f(0.0f, 0.0f);
+
+    const std::vector<char> moving = movingEdges(edges, K);
+    const std::vector<PairTerm> terms = pairTerms(edges, pairs, moving);
+    const std::vector<size_t> runs = runsOfFirstEdge(terms);
+    PointField field(edges, moving);
+    float step = kFirstStep;
+    int iterations = kFirstIterationCount;
+    for (int cycle = 0; cycle < kCycleCount; ++cycle) {
+        field.subdivide();
+        for (int iteration = 0; iteration < iterations; ++iteration) {
+            field.addSpringForces(K);
+            if (centre)
+                field.addGravitationalForces(gravityCentre, exponent);
+            field.addAttractions(terms, runs);
+            field.applyForces(step);
+        }
+        iterations = int(float(iterations) * kIterationDecay);
+        step = 0.5f * step;
+    }
+    field.writePoints(edges);
+
+    std::vector<float> kernel;
+    compute_gaussian_kernel(kernel);
+    for (EBEdge& e : edges) {
+        e.forces.clear();
+        smoothing(e, kernel);
+        straightening(e, s);
+    }
+    unmap_points(edges, c, scale);
+}
+
+}  // namespace
+
+EBEdge makeEBEdge(const vec2f& source, const vec2f& target) {
+    EBEdge e;
+    e.source = source;
+    e.target = target;
+    return e;
+}
+
+void edgeBundle(std::vector<EBEdge>& edges, const float& K, const float& threshold, const float& s) {
+    bundle(edges, K, nullptr, 0.0f, threshold, s);
+}
+
+void edgeBundle(std::vector<EBEdge>& edges, const float& K, const vec2f& centre, const float& exponent,
+                const float& threshold, const float& s) {
+    bundle(edges, K, &centre, exponent, threshold, s);
+}
+
+vec2f mid_point(const EBEdge& e) {
+    return 0.5f * (e.source + e.target);
+}
+
+float length(const EBEdge& e) {
+    return length(e.target - e.source);
+}
+
+vec2f project(const vec2f& p, const EBEdge& Q) {
+    vec2f d = Q.target - Q.source;
+    return Q.source + d * ((d * (p - Q.source)) / (d * d));
+}
+
+float edge_visibility(const EBEdge& P, const EBEdge& Q) {
+    vec2f I0 = project(P.source, Q);
+    vec2f I1 = project(P.target, Q);
+    vec2f Im = 0.5f * (I0 + I1);
+    vec2f offset = Im - mid_point(Q);
+    vec2f span = I0 - I1;
+    float V = 1.0f - 2.0f * std::sqrt((offset * offset) / (span * span));
+    return V > 0.0f ? V : 0.0f;
+}
+
+float angle_compatilibity(const EBEdge& P, const EBEdge& Q) {
+    return std::fabs(normalize(P.target - P.source) * normalize(Q.target - Q.source));
+}
+
+float scale_compatibility(const EBEdge& P, const EBEdge& Q) {
+    const float lp = length(P), lq = length(Q);
+    const float lavg = 0.5f * (lp + lq);
+    if (!(double(lavg) > kMinAverageLength))
+        return 0.0f;
+    const float lmin = std::min(lp, lq), lmax = std::max(lp, lq);
+    return 2.0f / (lavg / lmin + lmax / lavg);
+}
+
+float position_compatibility(const EBEdge& P, const EBEdge& Q) {
+    const float lavg = 0.5f * (length(P) + length(Q));
+    if (!(double(lavg) > kMinAverageLength))
+        return 0.0f;
+    return float(double(lavg) / double(lavg + length(mid_point(P) - mid_point(Q))));
+}
+
+float visibility_compability(const EBEdge& P, const EBEdge& Q) {
+    return std::min(edge_visibility(P, Q), edge_visibility(Q, P));
+}
+
+void build_compatibility_lists(std::vector<EBEdge>& edges, const float& threshold,
+                               std::vector<EBCompatiblePair>& out) {
+    const int N = int(edges.size());
+    CandidateIndex index(edges, threshold);
+    std::vector<int> candidates;
+    for (int i = 0; i < N; ++i) {
+        if (index.usable()) {
+            index.candidates(i, candidates);
+        } else {
+            candidates.clear();
+            for (int j = i + 1; j < N; ++j)
+                candidates.push_back(j);
+        }
+        for (int j : candidates) {
+            const float C = compatibility(edges[i], edges[j]);
+            if (C >= threshold)
+                out.push_back({i, j, C});
+        }
+    }
+}
+
+void map_points(vec2f& c, float& scale, std::vector<EBEdge>& edges) {
+    c = makeVec2f(0.0f, 0.0f);
+    scale = 1.0f;
+    if (edges.empty())
+        return;
+    const float ends = float(2 * edges.size());
+    for (const EBEdge& e : edges)
+        c += e.source + e.target;
+    c *= 1.0f / ends;
+    float squares = 0.0f;
+    for (EBEdge& e : edges) {
+        e.source -= c;
+        e.target -= c;
+        squares += e.source * e.source + e.target * e.target;
+    }
+    scale = std::sqrt(squares) / ends;
+    // Ends that all coincide leave nothing to normalise; a unit scale keeps the mapping invertible.
+    if (!(scale > 0.0f) || !(scale <= FLT_MAX))
+        scale = 1.0f;
+    const float inverse = 1.0f / scale;
+    for (EBEdge& e : edges) {
+        e.source *= inverse;
+        e.target *= inverse;
+    }
+}
+
+void unmap_points(std::vector<EBEdge>& edges, const vec2f& c, const float& scale) {
+    for (EBEdge& e : edges) {
+        e.source = e.source * scale + c;
+        e.target = e.target * scale + c;
+        for (vec2f& p : e.points)
+            p = p * scale + c;
+    }
+}
+
+void subdivide(EBEdge& e) {
+    const int m = int(e.points.size());
+    std::vector<vec2f> fresh(m == 0 ? 1 : 2 * m);
+    subdividePolyline(e.source, e.target, e.points.data(), m, fresh.data());
+    e.points.swap(fresh);
+    e.forces.resize(e.points.size(), makeVec2f(0.0f, 0.0f));
+}
+
+void add_spring_forces(EBEdge& e, const float& K) {
+    const int n = int(e.points.size());
+    const float k = springConstant(K, length(e), n);
+    if (!std::isfinite(k))
+        return;
+    for (int i = 0; i < n; ++i) {
+        const vec2f& prev = i == 0 ? e.source : e.points[i - 1];
+        const vec2f& next = i == n - 1 ? e.target : e.points[i + 1];
+        e.forces[i].x += springComponent(prev.x, e.points[i].x, next.x, k);
+        e.forces[i].y += springComponent(prev.y, e.points[i].y, next.y, k);
+    }
+}
+
+void add_electrostatic_forces(std::vector<EBEdge>& edges, const EBCompatiblePair& pair) {
+    EBEdge& P = edges[pair.i];
+    EBEdge& Q = edges[pair.j];
+    const int n = int(std::min(P.points.size(), Q.points.size()));
+    const bool inOrder = pointsPairInOrder(P, Q);
+    for (int c = 0; c < n; ++c) {
+        const int q = inOrder ? c : n - 1 - c;
+        const vec2f d = Q.points[q] - P.points[c];
+        const float distance = length(d);
+        const vec2f a = makeVec2f(attractionComponent(d.x, distance, pair.compatibility),
+                                  attractionComponent(d.y, distance, pair.compatibility));
+        P.forces[c] += a;
+        Q.forces[q] -= a;
+    }
+}
+
+void add_gravitational_forces(EBEdge& e, const vec2f& centre, const float& exponent) {
+    for (size_t i = 0; i < e.points.size(); ++i) {
+        vec2f force;
+        if (gravityForce(e.points[i], centre, exponent, force))
+            e.forces[i] += force;
+    }
+}
+
+void apply_forces(EBEdge& e, const float& step) {
+    for (size_t i = 0; i < e.points.size(); ++i) {
+        e.points[i] += step * e.forces[i];
+        e.forces[i] = makeVec2f(0.0f, 0.0f);
+    }
+}
+
+void compute_gaussian_kernel(std::vector<float>& kernel) {
+    const float sigma = 1.0f;
+    const int halfWidth = int(3.0 * std::ceil(sigma));
+    kernel.resize(halfWidth + 1);
+    const float factor = 1.0f / (std::sqrt(6.2831855f) * sigma);
+    for (int j = 0; j <= halfWidth; ++j) {
+        const float exponent = -float(j * j) / (2.0f * sigma * sigma);
+        kernel[j] = float(double(factor) * std::exp(double(exponent)));
+    }
+}
+
+void smoothing(EBEdge& e, std::vector<float>& kernel) {
+    const int n = int(e.points.size());
+    for (int c = 0; c < n; ++c) {
+        vec2f sum = kernel[0] * e.points[c];
+        float weight = kernel[0];
+        for (int i = 1; i < int(kernel.size()); ++i) {
+            if (c - i < -1 || c + i > n)
+                break;
+            const vec2f& a = c - i == -1 ? e.source : e.points[c - i];
+            const vec2f& b = c + i == n ? e.target : e.points[c + i];
+            sum += kernel[i] * (a + b);
+            weight += 2.0f * kernel[i];
+        }
+        e.points[c] = sum / weight;
+    }
+}
+
+void straightening(EBEdge& e, const float& s) {
+    if (double(s) < 1e-6)
+        return;
+    const vec2f d = (e.target - e.source) / float(e.points.size() + 1);
+    vec2f line = e.source;
+    for (vec2f& p : e.points) {
+        line += d;
+        p = (1.0f - s) * p + s * line;
+    }
+}

@@ -1,0 +1,4 @@
+#include "MatrixData.h"
+
+template class MatrixData<float>;
+template class MatrixData<double>;

@@ -1,0 +1,8 @@
+#include "StressMajorization.h"
+
+template void stressMajorization<float>(float**, float**, float**, int const&, int const&, bool const&);
+template void stressMajorization<double>(double**, double**, double**, int const&, int const&, bool const&);
+template void stressMajorization<float>(float**, float**, int const&, int const&, bool const&);
+template void stressMajorization<double>(double**, double**, int const&, int const&, bool const&);
+template void updateLz<float>(float**, float**, float**, float**, int const&, int const&);
+template void updateLz<double>(double**, double**, double**, double**, int const&, int const&);

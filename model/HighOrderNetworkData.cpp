@@ -1,0 +1,427 @@
+#include "HighOrderNetworkData.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "TextParsing.h"
+
+moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const& value) {
+    return moxNameHistogramItem{name, value};
+}
+
+HighOrderNetworkData::~HighOrderNetworkData() {
+    dropCurrentDifferenceNetwork();
+    for (HighOrderNetwork* network : networks)
+        delete network;
+}
+
+void HighOrderNetworkData::failLoading(std::string const& message) {
+    printf("Error: %s\n", message.c_str());
+    loadError = message;
+}
+
+void HighOrderNetworkData::dropCurrentDifferenceNetwork() {
+    if (current && current->isDifferenceNetwork()) {
+        delete current;
+        current = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+std::string HighOrderNetworkData::getHONodeName(int const& i) {
+    if (!current || i < 0 || i >= current->getNumNodes())
+        return std::string();
+    std::vector<int> const& path = current->getNode(i).path;
+    std::string name;
+    for (int k = int(path.size()) - 1; k >= 0; --k) {
+        name += getFONodeName(path[k]);
+        if (k == int(path.size()) - 1)
+            name += "|";
+        else if (k > 0)
+            name += ",";
+    }
+    return name;
+}
+
+void HighOrderNetworkData::getHONodeNames(std::vector<std::string>& out, std::vector<int> const& ids) {
+    out.clear();
+    out.push_back("Higher-Order Nodes");
+    for (int id : ids)
+        out.push_back(getHONodeName(id));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+// "sub/week_01.csv" gives "week_01": the text after the last "/" up to its last ".".
+std::string shortNetworkName(std::string const& entry) {
+    size_t slash = entry.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = entry.rfind('.');
+    size_t end = (dot == std::string::npos || dot < start) ? entry.size() : dot;
+    return entry.substr(start, end - start);
+}
+
+// The entries of the meta file's "networks" array; false with a reason when the text is not a
+// JSON object holding such an array of texts.
+bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std::string& problem) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }),
+               text.end());
+    rapidjson::Document meta;
+    meta.Parse(text.c_str(), text.size());
+    if (meta.HasParseError()) {
+        problem = std::string("is not valid JSON (") + rapidjson::GetParseError_En(meta.GetParseError()) +
+                  " at offset " + std::to_string(meta.GetErrorOffset()) + ")";
+        return false;
+    }
+    if (!meta.IsObject()) {
+        problem = "is not a JSON object";
+        return false;
+    }
+    auto member = meta.FindMember("networks");
+    if (member == meta.MemberEnd() || !member->value.IsArray()) {
+        problem = "has no array \"networks\"";
+        return false;
+    }
+    for (auto const& element : member->value.GetArray()) {
+        if (!element.IsString()) {
+            problem = "lists a network that is not a text";
+            return false;
+        }
+        entries.emplace_back(element.GetString(), element.GetStringLength());
+    }
+    if (entries.empty()) {
+        problem = "lists no network file";
+        return false;
+    }
+    return true;
+}
+
+// Numbers node in index, giving an unseen node the next free number.
+int nodeNumber(std::map<HighOrderNode, int>& index, HighOrderNode const& node) {
+    auto found = index.lower_bound(node);
+    if (found != index.end() && !(node < found->first))
+        return found->second;
+    int number = int(index.size());
+    index.emplace_hint(found, node, number);
+    return number;
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readMetaFile(std::string const& metaPath, std::vector<std::string>& entries,
+                                        std::string& problem) {
+    std::string text;
+    if (!readWholeFile(metaPath.c_str(), text)) {
+        problem = "cannot be read";
+        return false;
+    }
+    return parseMetaNetworks(std::move(text), entries, problem);
+}
+
+bool HighOrderNetworkData::readDirectory(char const* dir) {
+    std::string metaPath = std::string(dir) + "meta.json";
+    std::vector<std::string> entries;
+    std::string problem;
+    if (!readMetaFile(metaPath, entries, problem)) {
+        failLoading(metaPath + " " + problem + "; the data set has no networks.");
+        return false;
+    }
+
+    networkEdges.assign(entries.size(), std::map<vec2i, float>());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        std::string path = std::string(dir) + entries[k];
+        readMox(nodeIndex, networkEdges[k], path.c_str());
+        networkNames.push_back(shortNetworkName(entries[k]));
+    }
+
+    nodes.resize(nodeIndex.size());
+    for (auto const& entry : nodeIndex)
+        nodes[entry.second] = entry.first;
+
+    for (auto const& edges : networkEdges) {
+        HighOrderNetwork* network = new HighOrderNetwork();
+        network->setNetwork(nodes, edges);
+        networks.push_back(network);
+    }
+    return true;
+}
+
+namespace {
+
+// A node text of a network file as far as it has been looked at: whether its ids are valid, and
+// its number once a line with it has been accepted.
+struct NodeText {
+    bool valid = false;
+    int number = -1;
+    HighOrderNode node;
+};
+
+// Replaces entries of edges by the weights of lines, the later of two lines with the same key
+// winning. Sorting first lets an empty map be filled in one pass.
+void storeEdges(std::vector<std::pair<vec2i, float>>& lines, std::map<vec2i, float>& edges) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (size_t k = 0; k < lines.size(); ++k) {
+        bool const laterLineWithSameKey = k + 1 < lines.size() && !(lines[k].first < lines[k + 1].first);
+        // Keys arrive ascending: the end is where each one goes into a map filled here alone.
+        if (!laterLineWithSameKey)
+            edges.insert_or_assign(edges.end(), lines[k].first, lines[k].second);
+    }
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map<vec2i, float>& edges,
+                                   char const* path) {
+    std::string text;
+    if (!readWholeFile(path, text))
+        return false;
+
+    // Most node texts recur on many lines: each distinct text is parsed and tested once.
+    std::unordered_map<std::string_view, NodeText> seen;
+    auto lookUp = [&](std::string_view nodeText) -> NodeText& {
+        auto [entry, inserted] = seen.try_emplace(nodeText);
+        if (inserted) {
+            parseNodeText(nodeText, entry->second.node.path);
+            entry->second.valid = isHONodeValid(entry->second.node.path);
+        }
+        return entry->second;
+    };
+
+    std::vector<std::pair<vec2i, float>> accepted;
+    MalformedLines badWeights;
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        NodeText& source = lookUp(nextField(line, ','));
+        NodeText& target = lookUp(nextField(line, ','));
+        // Header and empty lines end here: their node texts parse to [-1].
+        if (!source.valid || !target.valid)
+            continue;
+        float weight = 0.0f;
+        if (!parseFloat(line, weight) || !(weight > 0.0f)) {
+            badWeights.add(lines.lineNumber());
+            continue;
+        }
+        // Numbers are given on acceptance, so nodes are numbered by first appearance on a used
+        // line, a new source before a new target.
+        if (source.number < 0)
+            source.number = nodeNumber(index, source.node);
+        if (target.number < 0)
+            target.number = nodeNumber(index, target.node);
+        accepted.emplace_back(makeVec2i(source.number, target.number), weight);
+    }
+    storeEdges(accepted, edges);
+    badWeights.report(path, "A weight that is missing, not a number or not positive",
+                      "those lines are skipped");
+    return true;
+}
+
+void HighOrderNetworkData::readHONode(std::stringstream& text, std::vector<int>& ids) {
+    ids.clear();
+    int current = -1;
+    if (!(text >> current))
+        current = -1;
+    char separator = 0;
+    int id = 0;
+    while (text >> separator >> id)
+        ids.push_back(id);
+    std::reverse(ids.begin(), ids.end());
+    ids.push_back(current);
+}
+
+bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
+                                    std::map<vec2i, float> const& edges, char const* path) {
+    std::ofstream file;
+    if (!open_file(file, path, false))
+        return false;
+    std::string text;
+    char weight[32];
+    int const numNodes = int(nodes.size());
+    for (auto const& edge : edges) {
+        vec2i const& key = edge.first;
+        // An edge of a node missing from the list cannot be written in node form.
+        if (key.x < 0 || key.x >= numNodes || key.y < 0 || key.y >= numNodes)
+            continue;
+        // The default stream format of a float: six significant digits, no trailing zeros.
+        snprintf(weight, sizeof(weight), "%g", double(edge.second));
+        text += nodes[key.x].toString();
+        text += ',';
+        text += nodes[key.y].toString();
+        text += ',';
+        text += weight;
+        text += '\n';
+    }
+    file << text;
+    return bool(file);
+}
+
+namespace {
+
+// With more than twelve groups the twelve with the most rows become 0 to 11 and every other value,
+// also one that no row has, becomes 12. Ranking goes through a map so that any group value, also
+// a negative one or one beyond the number of groups, is ranked safely.
+void rankGroups(std::vector<int>& groups, std::map<int, int> const& rowCounts) {
+    int const maxRanked = 12;
+    if (int(rowCounts.size()) <= maxRanked)
+        return;
+    std::vector<std::pair<int, int>> byCount(rowCounts.begin(), rowCounts.end());
+    // Most rows first; equal counts in ascending group value, so the ranking is reproducible.
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](auto const& a, auto const& b) { return a.second > b.second; });
+    std::map<int, int> rankOfGroup;
+    for (int p = 0; p < maxRanked; ++p)
+        rankOfGroup[byCount[p].first] = p;
+    for (int& group : groups) {
+        auto found = rankOfGroup.find(group);
+        group = found == rankOfGroup.end() ? maxRanked : found->second;
+    }
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups,
+                                          std::map<HighOrderNode, int>& index, char const* path) {
+    positions.resize(index.size(), makeVec2f(0.0f, 0.0f));
+    groups.resize(index.size(), 0);
+    std::string text;
+    if (!readWholeFile(path, text))
+        return false;
+
+    std::map<int, int> rowCounts;
+    HighOrderNode node;
+    MalformedLines badLines;
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        parseNodeText(nextField(line, ','), node.path);
+        auto found = index.find(node);
+        if (found == index.end())
+            continue;
+        float x = 0.0f, y = 0.0f;
+        int group = 0;
+        if (!(readFloatPrefix(line, x) && skipSeparator(line) && readFloatPrefix(line, y) &&
+              skipSeparator(line) && readIntPrefix(line, group))) {
+            badLines.add(lines.lineNumber());
+            continue;
+        }
+        int id = found->second;
+        positions[id] = makeVec2f(x, y);
+        groups[id] = group;
+        ++rowCounts[group];
+    }
+    badLines.report(path, "A position or group that is not a number", "those lines are skipped");
+    rankGroups(groups, rowCounts);
+    return true;
+}
+
+void HighOrderNetworkData::average(std::vector<std::map<vec2i, float>> const& maps,
+                                   std::map<vec2i, float>& out) {
+    struct Weight {
+        vec2i key;
+        float weight;
+    };
+    size_t total = 0;
+    for (auto const& edges : maps)
+        total += edges.size();
+    std::vector<Weight> weights;
+    weights.reserve(total);
+    for (auto const& edges : maps)
+        for (auto const& edge : edges)
+            weights.push_back(Weight{edge.first, edge.second});
+    // Stable, so that each key's weights are summed in the order of the maps.
+    std::stable_sort(weights.begin(), weights.end(),
+                     [](Weight const& a, Weight const& b) { return a.key < b.key; });
+
+    out.clear();
+    for (size_t first = 0; first < weights.size();) {
+        float sum = 0.0f;
+        size_t last = first;
+        for (; last < weights.size() && !(weights[first].key < weights[last].key); ++last)
+            sum += weights[last].weight;
+        out.emplace_hint(out.end(), weights[first].key, sum / float(last - first));
+        first = last;
+    }
+}
+
+float HighOrderNetworkData::diff(HighOrderNetwork* a, HighOrderNetwork* b) {
+    float s = 0.0f;
+    int n = 0;
+    for (HighOrderEdge const& e : a->getEdges()) {
+        ++n;
+        int f = b->getEdgeId(e.from, e.to);
+        if (f < 0) {
+            s += 1.0f;
+            continue;
+        }
+        float pa = e.probability;
+        float pb = b->getEdge(f).probability;
+        float larger = std::max(pa, pb);
+        // An edge without probability in both networks has not changed.
+        if (larger > 0.0f)
+            s += std::fabs(pa - pb) / larger;
+    }
+    for (HighOrderEdge const& f : b->getEdges()) {
+        if (a->getEdgeId(f.from, f.to) < 0) {
+            s += 1.0f;
+            ++n;
+        }
+    }
+    return n == 0 ? 0.0f : s / float(n);
+}
+
+void HighOrderNetworkData::computeDifferencesBetweenNetworks() {
+    int const count = int(networks.size());
+    maxDiff = 0.0f;
+    diffMatrix.assign(count, std::vector<float>(count, 0.0f));
+    for (int i = 0; i < count; ++i) {
+        diffMatrix[i][i] = 0.0f;
+        for (int j = i + 1; j < count; ++j) {
+            float x = diff(networks[i], networks[j]);
+            diffMatrix[i][j] = diffMatrix[j][i] = x;
+            if (x > maxDiff)
+                maxDiff = x;
+        }
+    }
+    neighborDiffs.clear();
+    for (int j = 1; j < count; ++j)
+        neighborDiffs.push_back(diffMatrix[j - 1][j]);
+}
+
+bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string const& averagePath,
+                                        std::string const& attribPath) {
+    printf("Reading directory: %s\n", dir.c_str());
+    if (!readDirectory(dir.c_str()))
+        return false;
+    printf("Finished.\n");
+
+    printf("Reading average network.\n");
+    if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
+        printf("Fail. Generating average network.\n");
+        average(networkEdges, averageEdges);
+        writeMox(nodes, averageEdges, averagePath.c_str());
+    }
+    printf("Finished.\n");
+
+    printf("Reading higher-order node attributes.\n");
+    readMoxAttribs(hoNodePositions, hoNodeGroups, nodeIndex, attribPath.c_str());
+    printf("Finished.\n");
+
+    printf("Computing difference between networks.\n");
+    computeDifferencesBetweenNetworks();
+    printf("Finished.\n");
+    return true;
+}

@@ -1,0 +1,187 @@
+#include "TextParsing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "typeOperation.h"
+
+bool readWholeFile(char const* path, std::string& text) {
+    std::ifstream file;
+    if (!open_file(file, path, false))
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool LineReader::next(std::string_view& line) {
+    if (rest.empty())
+        return false;
+    size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+        line = rest;
+        rest = std::string_view();
+    } else {
+        line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++number;
+    return true;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isBlankText(std::string_view text) {
+    for (char c : text)
+        if (!isBlank(c))
+            return false;
+    return true;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view nextField(std::string_view& text, char separator) {
+    size_t end = text.find(separator);
+    std::string_view field = text.substr(0, end);
+    if (end == std::string_view::npos)
+        text = std::string_view();
+    else
+        text.remove_prefix(end + 1);
+    return field;
+}
+
+namespace {
+
+// Skips blanks and a '+' sign, which std::from_chars does not take. Returns the first character
+// of the number, or null when none can follow: the end of the text, or a second sign.
+char const* numberStart(std::string_view text) {
+    char const* p = text.data();
+    char const* end = p + text.size();
+    while (p != end && isBlank(*p))
+        ++p;
+    if (p != end && *p == '+') {
+        ++p;
+        if (p != end && *p == '-')
+            return nullptr;
+    }
+    return p == end ? nullptr : p;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool readIntPrefix(std::string_view& text, int& value) {
+    char const* p = numberStart(text);
+    char const* end = text.data() + text.size();
+    if (!p)
+        return false;
+    int parsed = 0;
+    auto [next, error] = std::from_chars(p, end, parsed);
+    if (error != std::errc())
+        return false;
+    value = parsed;
+    text.remove_prefix(size_t(next - text.data()));
+    return true;
+}
+
+namespace {
+
+template <typename Real>
+bool readRealPrefix(std::string_view& text, Real& value) {
+    char const* p = numberStart(text);
+    char const* end = text.data() + text.size();
+    if (!p)
+        return false;
+    char const* digits = *p == '-' ? p + 1 : p;
+    // Streams read neither "inf" nor "nan"; from_chars would.
+    if (digits == end || !(isDigit(*digits) || *digits == '.'))
+        return false;
+    Real parsed = 0;
+    auto [next, error] = std::from_chars(p, end, parsed);
+    if (error != std::errc() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    text.remove_prefix(size_t(next - text.data()));
+    return true;
+}
+
+template <typename Number, typename Reader>
+bool parseWhole(std::string_view field, Number& value, Reader read) {
+    Number parsed = 0;
+    if (!read(field, parsed) || !isBlankText(field))
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool readFloatPrefix(std::string_view& text, float& value) {
+    return readRealPrefix(text, value);
+}
+
+bool readDoublePrefix(std::string_view& text, double& value) {
+    return readRealPrefix(text, value);
+}
+
+bool skipSeparator(std::string_view& text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+bool parseInt(std::string_view field, int& value) {
+    return parseWhole(field, value, readIntPrefix);
+}
+
+bool parseFloat(std::string_view field, float& value) {
+    return parseWhole(field, value, readFloatPrefix);
+}
+
+bool parseDouble(std::string_view field, double& value) {
+    return parseWhole(field, value, readDoublePrefix);
+}
+
+void MalformedLines::add(int const& lineNumber) {
+    if (numLines++ == 0)
+        firstLine = lineNumber;
+}
+
+void MalformedLines::report(char const* path, char const* what, char const* consequence) const {
+    if (numLines > 0)
+        printf("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines, numLines == 1 ? "" : "s",
+               path, firstLine, consequence);
+}
+
+void parseNodeText(std::string_view text, std::vector<int>& ids) {
+    ids.clear();
+    int current = -1;
+    if (readIntPrefix(text, current)) {
+        int id = 0;
+        std::string_view rest = text;
+        while (skipSeparator(rest) && readIntPrefix(rest, id))
+            ids.push_back(id);
+    }
+    // The history was read from the most recent element to the oldest.
+    std::reverse(ids.begin(), ids.end());
+    ids.push_back(current);
+}

@@ -1,0 +1,69 @@
+// Fast readers for the text data files. A data set reads hundreds of thousands of fields at start,
+// so files are read whole and fields are parsed in place instead of through a stream per field.
+// The prefix readers accept what reading the same text with operator>> of a std::stringstream
+// would accept (leading blanks, an optional sign); the whole-field readers are stricter and accept
+// nothing but one number between blanks, so that a malformed field can be reported.
+#ifndef MOXVIEW_TEXT_PARSING_H
+#define MOXVIEW_TEXT_PARSING_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the whole file into text; false, after open_file's message, when it cannot be opened.
+bool readWholeFile(char const* path, std::string& text);
+
+// Walks a text line by line. A line excludes its '\n' and a '\r' before it; a last line without
+// '\n' still counts, an empty text has no line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : rest(text) {}
+    bool next(std::string_view& line);
+    // Number of the line last returned, 1 for the first.
+    int lineNumber() const { return number; }
+
+private:
+    std::string_view rest;
+    int number = 0;
+};
+
+bool isBlank(char c);
+bool isBlankText(std::string_view text);
+std::string_view trimBlanks(std::string_view text);
+
+// The text up to the next separator; text is advanced past that separator (to its end when
+// there is none, and a field read from an empty text is empty).
+std::string_view nextField(std::string_view& text, char separator);
+
+// Prefix readers: skip blanks, read one number and advance text past it. On failure text is
+// left as it was. An int that overflows, and a float that is not finite, do not parse.
+bool readIntPrefix(std::string_view& text, int& value);
+bool readFloatPrefix(std::string_view& text, float& value);
+bool readDoublePrefix(std::string_view& text, double& value);
+// Skips blanks and one further character, as reading a char from a stream does.
+bool skipSeparator(std::string_view& text);
+
+// Whole-field readers: the field, blanks around it aside, must be exactly one number.
+bool parseInt(std::string_view field, int& value);
+bool parseFloat(std::string_view field, float& value);
+bool parseDouble(std::string_view field, double& value);
+
+// Counts the malformed lines of one file, to report them in one line instead of one per line.
+class MalformedLines {
+public:
+    void add(int const& lineNumber);
+    int count() const { return numLines; }
+    // Prints "<what> in N lines of <path> (first: line L)." followed by consequence, when any.
+    void report(char const* path, char const* what, char const* consequence) const;
+
+private:
+    int numLines = 0;
+    int firstLine = 0;
+};
+
+// The ids of a node text "current|most recent|...|oldest", oldest first and current last. Any
+// non-blank character separates; reading stops at the first id that does not parse, so "40|x"
+// gives [40] and "40|7|" gives [7, 40]; a text without a leading id gives [-1].
+void parseNodeText(std::string_view text, std::vector<int>& ids);
+
+#endif

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ImageSaving.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<unsigned char> readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+uint32_t le32(const std::vector<unsigned char>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+void put32(std::vector<unsigned char>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = (unsigned char)(v >> (8 * i));
+}
+
+// A 54-byte header of a 900 x 800 24-bit image plus a few pixel bytes.
+std::vector<unsigned char> templateBytes(uint16_t bits = 24, uint32_t compression = 0) {
+    std::vector<unsigned char> bytes(64, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(bytes, 2, 54 + 2700 * 800);
+    put32(bytes, 10, 54);
+    put32(bytes, 14, 40);
+    put32(bytes, 18, 900);
+    put32(bytes, 22, 800);
+    bytes[26] = 1;
+    bytes[28] = (unsigned char)bits;
+    put32(bytes, 30, compression);
+    put32(bytes, 34, 2700 * 800);
+    put32(bytes, 38, 2835);
+    put32(bytes, 42, 2835);
+    return bytes;
+}
+
+void writeFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The writer reads its template from the working directory: give each test its own.
+class BMPWriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        dir = fs::path(::testing::TempDir()) /
+              ("bmp_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+    fs::path previous;
+    fs::path dir;
+};
+}  // namespace
+
+TEST(BMPRows, RowsArePaddedToFourBytes) {
+    EXPECT_EQ(bmpRowBytes(900), 2700);
+    EXPECT_EQ(bmpRowBytes(901), 2704);
+    EXPECT_EQ(bmpRowBytes(1), 4);
+    EXPECT_EQ(bmpRowBytes(4), 12);
+}
+
+TEST_F(BMPWriting, WritesSizeFieldsForTheRealImageAndKeepsPadding) {
+    writeFile("dummy.bmp", templateBytes());
+    const int width = 3, height = 2;  // 9 pixel bytes and 3 padding bytes per row
+    std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * height, 0);
+    for (int r = 0; r < height; ++r)
+        for (int i = 0; i < 9; ++i)
+            rows[r * 12 + i] = (unsigned char)(10 * r + i + 1);
+
+    ASSERT_TRUE(writeBMP("out.bmp", width, height, rows));
+    std::vector<unsigned char> bytes = readAll("out.bmp");
+    ASSERT_EQ(bytes.size(), 54u + 12u * 2u);
+    EXPECT_EQ(le32(bytes, 2), 54u + 24u);  // file size
+    EXPECT_EQ(le32(bytes, 18), 3u);
+    EXPECT_EQ(le32(bytes, 22), 2u);
+    EXPECT_EQ(le32(bytes, 34), 24u);    // image size
+    EXPECT_EQ(le32(bytes, 38), 2835u);  // the rest of the header is the template's
+    EXPECT_EQ(bytes[54], 1);
+    EXPECT_EQ(bytes[54 + 12], 11);
+    for (int r = 0; r < height; ++r)
+        for (int i = 9; i < 12; ++i)
+            EXPECT_EQ(bytes[54 + r * 12 + i], 0) << "padding of row " << r;
+}
+
+TEST_F(BMPWriting, MissingOrUnsuitableTemplateWritesNothing) {
+    std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
+    std::vector<unsigned char> shortTemplate = templateBytes();
+    shortTemplate.resize(30);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"short", shortTemplate},
+        {"32-bit", templateBytes(32)},
+        {"compressed", templateBytes(24, 1)},
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp");
+    EXPECT_FALSE(fs::exists("out.bmp"));
+
+    for (const Case& c : cases) {
+        writeFile("dummy.bmp", c.bytes);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows)) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp") << c.what;
+        EXPECT_FALSE(fs::exists("out.bmp")) << c.what;
+    }
+}
+
+TEST_F(BMPWriting, RefusesToOverwriteTheTemplate) {
+    std::vector<unsigned char> original = templateBytes();
+    writeFile("dummy.bmp", original);
+    std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(writeBMP((dir / "." / "dummy.bmp").c_str(), 2, 2, rows));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(readAll("dummy.bmp"), original);
+}
+
+TEST_F(BMPWriting, UnwritableOutputIsAFailure) {
+    writeFile("dummy.bmp", templateBytes());
+    std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(writeBMP("no_such_dir/out.bmp", 2, 2, rows));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    if (fs::exists("/dev/full")) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(writeBMP("/dev/full", 2, 2, rows));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    }
+}

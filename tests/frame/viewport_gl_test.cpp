@@ -1,0 +1,560 @@
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImageSaving.h"
+#include "ViewportWidget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const int kWidth = 401;  // odd, so that BMP rows carry padding
+const int kHeight = 300;
+
+struct Received {
+    std::string kind;
+    vec2f pos;
+    int button;
+    float delta;
+};
+
+// A view that records what reaches it and fills its rectangle with its own colour.
+class RecordingView : public DisplayWidget {
+public:
+    RecordingView(int x, int y, int w, int h, const std::string& name, vec4f color = makeVec4f(1, 0, 0, 1))
+        : DisplayWidget(x, y, w, h, name), color(color) {}
+
+    void init() override { ++initCount; }
+    void display() override {
+        ++displayCount;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width, 0, height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        drawRect(makeVec2f(0, 0), makeVec2f(float(width), float(height)), color, 0, color);
+    }
+    void menuCallback(const std::string& item) override {
+        chosen.push_back(item);
+        rotatingWhenChosen = isInRotation();
+    }
+    void mousePressEvent(const MouseEvent& e) override {
+        events.push_back({"press", e.pos, e.button, 0});
+        DisplayWidget::mousePressEvent(e);
+    }
+    void mouseMoveEvent(const MouseEvent& e) override {
+        events.push_back({"move", e.pos, e.button, 0});
+        DisplayWidget::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(const MouseEvent& e) override {
+        events.push_back({"release", e.pos, e.button, 0});
+        DisplayWidget::mouseReleaseEvent(e);
+    }
+    void wheelEvent(const float& delta, const vec2f& pos) override {
+        events.push_back({"wheel", pos, 0, delta});
+        DisplayWidget::wheelEvent(delta, pos);
+    }
+    void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+
+    int count(const std::string& kind) const {
+        int n = 0;
+        for (const Received& r : events)
+            n += r.kind == kind;
+        return n;
+    }
+    const Received& last() const { return events.back(); }
+
+    vec4f color;
+    int initCount = 0;
+    int displayCount = 0;
+    std::vector<Received> events;
+    std::vector<int> keys;
+    std::vector<std::string> chosen;
+    bool rotatingWhenChosen = false;
+};
+
+struct TextCall {
+    vec2f pos;
+    std::string text;
+};
+
+class RecordingViewport : public ViewportWidget {
+public:
+    RecordingViewport() : ViewportWidget(nullptr) {}
+    void drawText(const vec2f& pos, const std::string& text, const float&, const float&,
+                  const vec4f&) override {
+        texts.push_back({pos, text});
+    }
+    std::vector<TextCall> texts;
+};
+
+// Three views: A below B on the left (sharing the edge y = 150), C on the right, and a strip at
+// the right edge that belongs to no view. B is added first, so it holds the keys at the start.
+class ViewportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewport = std::make_unique<RecordingViewport>();
+        viewport->resize(kWidth, kHeight);
+        a = std::make_unique<RecordingView>(0, 0, 200, 150, "A");
+        b = std::make_unique<RecordingView>(0, 150, 200, 150, "B", makeVec4f(0, 1, 0, 1));
+        c = std::make_unique<RecordingView>(200, 0, 150, 300, "C", makeVec4f(0, 0, 1, 1));
+        viewport->addChild(b.get(), "B");
+        viewport->addChild(a.get(), "A");
+        viewport->addChild(c.get(), "C");
+        viewport->setMenuRunner([this](QMenu* menu, const QPoint&) {
+            ++menusShown;
+            shownTexts.clear();
+            for (QAction* action : menu->actions())
+                shownTexts.push_back(action->isSeparator() ? "\n" : action->text().toStdString());
+            if (!menuChoice.empty()) {
+                for (QAction* action : menu->actions())
+                    if (action->text().toStdString() == menuChoice)
+                        action->trigger();
+            }
+        });
+    }
+
+    void show() {
+        viewport->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewport.get()));
+        viewport->updateGL();
+    }
+
+    // Positions in viewport pixels with the origin at the bottom left, as the views see them.
+    void mouse(QEvent::Type type, float x, float y, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(x, kHeight - y), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+    void press(float x, float y, Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonPress, x, y, button, button);
+    }
+    void move(float x, float y, Qt::MouseButtons held = Qt::NoButton) {
+        mouse(QEvent::MouseMove, x, y, Qt::NoButton, held);
+    }
+    void release(float x, float y, Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+    }
+    void wheel(float x, float y, int delta, Qt::MouseButtons held = Qt::NoButton) {
+        QPointF pos(x, kHeight - y);
+        QWheelEvent event(pos, viewport->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), held,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+    void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+
+    std::unique_ptr<RecordingViewport> viewport;
+    std::unique_ptr<RecordingView> a, b, c;
+    int menusShown = 0;
+    std::vector<std::string> shownTexts;
+    std::string menuChoice;
+};
+
+std::vector<unsigned char> readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+uint32_t le32(const std::vector<unsigned char>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+// A valid template whose size fields describe some other image.
+void writeTemplate(const fs::path& path) {
+    std::vector<unsigned char> bytes(54 + 4, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = (unsigned char)(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 58);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, 1);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, 4);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+}  // namespace
+
+TEST_F(ViewportTest, HostingCallsInitOnceAndRefusesADuplicateName) {
+    EXPECT_EQ(a->initCount, 1);
+    RecordingView other(0, 0, 10, 10, "A.Other");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(viewport->addChild(&other, "A"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Err: adding an existing display widget: A.\n");
+    EXPECT_EQ(viewport->getChild("A"), a.get());
+    EXPECT_EQ(other.initCount, 0);
+}
+
+TEST_F(ViewportTest, InitializationLoadsGlewAndAnnouncesItself) {
+    int announced = 0;
+    QObject::connect(viewport.get(), &ViewportWidget::finishInit, [&] { ++announced; });
+    show();
+    EXPECT_EQ(announced, 1);
+    EXPECT_NE(glCreateShader, nullptr);
+    EXPECT_EQ(a->initCount, 2);  // views hosted before the context exist are initialised again
+}
+
+TEST_F(ViewportTest, PressGoesToTheFirstViewByNameOnSharedEdges) {
+    press(50, 150, Qt::LeftButton);  // edge shared by A and B
+    ASSERT_EQ(a->count("press"), 1);
+    EXPECT_EQ(b->count("press"), 0);
+    EXPECT_FLOAT_EQ(a->last().pos.y, 150.0f);
+    EXPECT_EQ(a->last().button, 1);
+    release(50, 150, Qt::LeftButton);
+
+    press(200, 100, Qt::MiddleButton);  // edge shared by A and C
+    EXPECT_EQ(a->count("press"), 2);
+    EXPECT_EQ(a->last().button, 2);
+    release(200, 100, Qt::MiddleButton);
+
+    press(250, 280, Qt::RightButton);
+    ASSERT_EQ(c->count("press"), 1);
+    EXPECT_FLOAT_EQ(c->last().pos.x, 50.0f);  // local to C
+    EXPECT_FLOAT_EQ(c->last().pos.y, 280.0f);
+    EXPECT_EQ(c->last().button, 3);
+    EXPECT_EQ(c->getPreviousMouseEvent().button, 3);
+}
+
+TEST_F(ViewportTest, TopRowIsHeightAndOtherButtonsAreZero) {
+    mouse(QEvent::MouseButtonPress, 10, kHeight, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(b->count("press"), 1);
+    EXPECT_FLOAT_EQ(b->last().pos.y, 150.0f);  // y = 300 in the viewport, local to B
+    release(10, 300, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, 10, 10, Qt::BackButton, Qt::BackButton);
+    EXPECT_EQ(a->last().button, 0);
+}
+
+TEST_F(ViewportTest, DragLeavingTheViewStaysWithItUntilRelease) {
+    press(50, 200, Qt::LeftButton);  // in B
+    move(300, 50, Qt::LeftButton);   // over C
+    ASSERT_EQ(b->count("move"), 1);
+    EXPECT_EQ(c->count("move"), 0);
+    EXPECT_FLOAT_EQ(b->last().pos.x, 300.0f);
+    EXPECT_FLOAT_EQ(b->last().pos.y, -100.0f);
+    EXPECT_EQ(b->last().button, 0);
+    release(300, 50, Qt::LeftButton);
+    EXPECT_EQ(b->count("release"), 1);
+    EXPECT_EQ(c->count("release"), 0);
+
+    move(300, 60);  // nothing held: the view under the cursor
+    EXPECT_EQ(c->count("move"), 1);
+    EXPECT_FLOAT_EQ(c->last().pos.x, 100.0f);
+    move(390, 60);  // over no view
+    EXPECT_EQ(c->count("move") + b->count("move") + a->count("move"), 2);
+}
+
+TEST_F(ViewportTest, RightClickOpensTheMenuButARightDragDoesNot) {
+    a->addMenuItem("First", true, makeVec4f(0, 0, 0, 0));
+    a->addMenuItem("\n", true, makeVec4f(0, 0, 0, 0));
+    a->addMenuItem("Second", false, makeVec4f(1, 0, 0, 1));
+    menuChoice = "First";
+
+    press(50, 50, Qt::RightButton);
+    move(50, 50, Qt::RightButton);  // even a move that goes nowhere counts as rotating
+    release(50, 50, Qt::RightButton);
+    EXPECT_EQ(menusShown, 0);
+    EXPECT_FALSE(a->isInRotation());
+    EXPECT_EQ(a->getPreviousMouseEvent().button, 0);
+
+    press(50, 50, Qt::RightButton);
+    release(50, 50, Qt::RightButton);
+    ASSERT_EQ(menusShown, 1);
+    EXPECT_EQ(shownTexts, std::vector<std::string>({"First", "\n", "Second"}));
+    ASSERT_EQ(a->chosen, std::vector<std::string>({"First"}));
+
+    press(50, 50, Qt::LeftButton);
+    release(50, 50, Qt::LeftButton);
+    EXPECT_EQ(menusShown, 1);  // only the right button
+
+    press(250, 50, Qt::RightButton);  // C has no entries
+    release(250, 50, Qt::RightButton);
+    EXPECT_EQ(menusShown, 1);
+}
+
+TEST_F(ViewportTest, MenuEntriesCarryEnabledFlagAndColourSwatch) {
+    a->addMenuItem("Plain", true, makeVec4f(0, 0, 0, 0));
+    a->addMenuItem("Grey", false, makeVec4f(0.5f, 0.5f, 0.5f, 1));
+    bool checked = false;
+    viewport->setMenuRunner([&](QMenu* menu, const QPoint&) {
+        QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_TRUE(actions[0]->isEnabled());
+        EXPECT_TRUE(actions[0]->icon().isNull());
+        EXPECT_FALSE(actions[1]->isEnabled());
+        QImage swatch = actions[1]->icon().pixmap(20, 20).toImage();
+        EXPECT_EQ(swatch.pixelColor(10, 10), QColor(127, 127, 127));
+        checked = true;
+    });
+    press(50, 50, Qt::RightButton);
+    release(50, 50, Qt::RightButton);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ViewportTest, WheelGoesToTheViewUnderTheCursorAndHoldsItUntilRelease) {
+    wheel(300, 100, 120);
+    ASSERT_EQ(c->count("wheel"), 1);
+    EXPECT_FLOAT_EQ(c->last().delta, 120.0f);
+    EXPECT_FLOAT_EQ(c->last().pos.x, 100.0f);  // local to C
+    EXPECT_FLOAT_EQ(c->getCameraDistance(), 120.0f);
+
+    move(50, 50);  // over A, but the wheeled view holds the mouse
+    EXPECT_EQ(a->count("move"), 0);
+    EXPECT_EQ(c->count("move"), 1);
+    EXPECT_FLOAT_EQ(c->last().pos.x, -150.0f);
+
+    release(50, 50, Qt::LeftButton);
+    EXPECT_EQ(c->count("release"), 1);
+    move(50, 50);
+    EXPECT_EQ(a->count("move"), 1);
+
+    wheel(390, 100, -120);  // outside every view: the last hovered view
+    EXPECT_EQ(a->count("wheel"), 1);
+    EXPECT_FLOAT_EQ(a->last().pos.x, 390.0f);
+}
+
+TEST_F(ViewportTest, WheelDuringADragLeavesTheReleaseWithTheDraggedView) {
+    press(50, 50, Qt::LeftButton);  // A
+    wheel(300, 100, 120, Qt::LeftButton);
+    EXPECT_EQ(c->count("wheel"), 1);
+    move(300, 100, Qt::LeftButton);
+    release(300, 100, Qt::LeftButton);
+    EXPECT_EQ(a->count("move"), 1);
+    EXPECT_EQ(a->count("release"), 1);
+    EXPECT_EQ(c->count("release"), 0);
+}
+
+TEST_F(ViewportTest, KeysGoToTheFirstViewUntilAPressMovesThem) {
+    key(QEvent::KeyPress, Qt::Key_K);
+    EXPECT_EQ(b->keys, std::vector<int>({Qt::Key_K}));
+
+    press(50, 50, Qt::LeftButton);
+    release(50, 50, Qt::LeftButton);
+    key(QEvent::KeyPress, Qt::Key_L);
+    EXPECT_EQ(a->keys, std::vector<int>({Qt::Key_L}));
+
+    press(390, 50, Qt::LeftButton);  // outside every view
+    release(390, 50, Qt::LeftButton);
+    key(QEvent::KeyPress, Qt::Key_M);
+    EXPECT_EQ(a->keys.size() + b->keys.size() + c->keys.size(), 2u);
+}
+
+TEST_F(ViewportTest, ControlBlocksKeysAndNeverSticks) {
+    int asked = 0;
+    viewport->setFileNameAsker([&](QWidget*) {
+        ++asked;
+        return QString();
+    });
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(viewport->isCtrlPressed());
+    EXPECT_TRUE(b->isCtrlPressed());
+    key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(b->keys.empty());
+    EXPECT_EQ(asked, 0);
+
+    key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    // The dialog took the Control release: the flag must not stay set.
+    EXPECT_FALSE(viewport->isCtrlPressed());
+    key(QEvent::KeyPress, Qt::Key_K);
+    EXPECT_EQ(b->keys, std::vector<int>({Qt::Key_K}));
+
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(viewport.get(), &focusOut);
+    EXPECT_FALSE(viewport->isCtrlPressed());
+
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Control);
+    EXPECT_FALSE(viewport->isCtrlPressed());
+    key(QEvent::KeyPress, Qt::Key_S);  // S alone is an ordinary key
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(b->keys.size(), 2u);
+}
+
+TEST_F(ViewportTest, RedrawWaitsForTheFirstPaintAndHonoursPause) {
+    a->redraw();
+    EXPECT_FALSE(viewport->isReady());
+    EXPECT_EQ(a->displayCount, 0);
+
+    show();
+    ASSERT_TRUE(viewport->isReady());
+    int before = a->displayCount;
+    a->redraw();
+    EXPECT_EQ(a->displayCount, before + 1);
+    EXPECT_EQ(b->displayCount, a->displayCount);  // a repaint paints every view
+
+    viewport->pauseUpdateGL();
+    a->redraw();
+    EXPECT_EQ(a->displayCount, before + 1);
+    viewport->resumeUpdateGL();
+    EXPECT_EQ(a->displayCount, before + 1);  // resuming does not paint by itself
+    a->redraw();
+    EXPECT_EQ(a->displayCount, before + 2);
+
+    viewport->pauseUpdateGL();
+    viewport->updateGL();  // a forced repaint paints and opens the gate again
+    EXPECT_EQ(a->displayCount, before + 3);
+    EXPECT_TRUE(viewport->isReady());
+}
+
+TEST_F(ViewportTest, RemovingAViewForgetsEveryPointerToIt) {
+    a->addMenuItem("Remove", true, makeVec4f(0, 0, 0, 0));
+    press(50, 50, Qt::LeftButton);  // A holds the mouse and the keys
+    EXPECT_TRUE(viewport->removeChild("A"));
+    EXPECT_FALSE(viewport->removeChild("A"));
+    release(50, 50, Qt::LeftButton);
+    key(QEvent::KeyPress, Qt::Key_K);
+    EXPECT_EQ(a->count("release"), 0);
+    EXPECT_TRUE(a->keys.empty());
+    press(50, 50, Qt::LeftButton);  // the rectangle now belongs to nobody
+    EXPECT_EQ(a->count("press"), 1);
+}
+
+TEST_F(ViewportTest, MenuChoiceThatRemovesItsViewIsSafe) {
+    class RemovingView : public RecordingView {
+    public:
+        RemovingView(ViewportWidget* host) : RecordingView(0, 0, 200, 150, "RemovingView"), host(host) {}
+        void menuCallback(const std::string&) override { host->removeChild("Z"); }
+        ViewportWidget* host;
+    };
+    RemovingView removing(viewport.get());
+    viewport->removeChild("A");
+    viewport->addChild(&removing, "Z");
+    removing.addMenuItem("Go", true, makeVec4f(0, 0, 0, 0));
+    menuChoice = "Go";
+    press(50, 50, Qt::RightButton);
+    release(50, 50, Qt::RightButton);
+    EXPECT_EQ(viewport->getChild("Z"), nullptr);
+}
+
+TEST_F(ViewportTest, LinkedViewsShareTheirCamera) {
+    viewport->linkCameraDistance("A", "B");
+    viewport->linkRotation("A", "A");  // a self-link is a no-op
+    viewport->linkTranslation("A", "missing");
+    wheel(50, 50, 120);
+    EXPECT_FLOAT_EQ(b->getCameraDistance(), 120.0f);
+}
+
+TEST_F(ViewportTest, TextLinesAreMovedByTheViewCornerAndSpacedByLineHeight) {
+    b->drawText(makeVec2f(10, 100), "one\ntwo\n", 10, 50, makeVec4f(0, 0, 0, 1));
+    ASSERT_EQ(viewport->texts.size(), 2u);
+    EXPECT_EQ(viewport->texts[0].text, "one");
+    EXPECT_FLOAT_EQ(viewport->texts[0].pos.x, 10.0f);
+    EXPECT_FLOAT_EQ(viewport->texts[0].pos.y, 250.0f);
+    EXPECT_FLOAT_EQ(viewport->texts[1].pos.y, 238.0f);
+
+    viewport->texts.clear();
+    b->drawText(makeVec2f(0, 0), "a\n\nb", 10, 50, makeVec4f(0, 0, 0, 1));
+    ASSERT_EQ(viewport->texts.size(), 3u);
+    EXPECT_EQ(viewport->texts[1].text, "");
+    EXPECT_FLOAT_EQ(viewport->texts[2].pos.y, 150.0f - 24.0f);
+    viewport->texts.clear();
+    b->drawText(makeVec2f(0, 0), "", 10, 50, makeVec4f(0, 0, 0, 1));
+    EXPECT_TRUE(viewport->texts.empty());
+}
+
+// Ctrl+S, with the file dialog answered through the seam and the template in a scratch directory.
+class ScreenshotTest : public ViewportTest {
+protected:
+    void SetUp() override {
+        ViewportTest::SetUp();
+        previous = fs::current_path();
+        dir = fs::path(::testing::TempDir()) / "viewport_screenshot";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        viewport->setFileNameAsker([this](QWidget* parent) {
+            EXPECT_EQ(parent, viewport.get());
+            return answer;
+        });
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+    void ctrlS() {
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+        key(QEvent::KeyRelease, Qt::Key_Control);
+    }
+    fs::path previous;
+    fs::path dir;
+    QString answer;
+};
+
+TEST_F(ScreenshotTest, SavesTheWholeViewportAsA24BitBMP) {
+    writeTemplate("dummy.bmp");
+    show();
+    answer = "shot.bmp";
+    ctrlS();
+
+    std::vector<unsigned char> bytes = readAll("shot.bmp");
+    const int rowBytes = bmpRowBytes(kWidth);
+    ASSERT_EQ(rowBytes, 1204);
+    ASSERT_EQ(bytes.size(), size_t(54 + rowBytes * kHeight));
+    EXPECT_EQ(le32(bytes, 2), uint32_t(bytes.size()));
+    EXPECT_EQ(le32(bytes, 18), uint32_t(kWidth));
+    EXPECT_EQ(le32(bytes, 22), uint32_t(kHeight));
+    EXPECT_EQ(le32(bytes, 34), uint32_t(rowBytes * kHeight));
+
+    auto pixel = [&](int x, int y) {  // blue, green, red; rows bottom-up
+        size_t at = 54 + size_t(y) * rowBytes + size_t(x) * 3;
+        return std::vector<int>({bytes[at], bytes[at + 1], bytes[at + 2]});
+    };
+    EXPECT_EQ(pixel(100, 75), std::vector<int>({0, 0, 255}));       // A, red
+    EXPECT_EQ(pixel(100, 225), std::vector<int>({0, 255, 0}));      // B, green
+    EXPECT_EQ(pixel(275, 150), std::vector<int>({255, 0, 0}));      // C, blue
+    EXPECT_EQ(pixel(390, 150), std::vector<int>({255, 255, 255}));  // no view: the clear colour
+    for (int y = 0; y < kHeight; ++y)
+        ASSERT_EQ(bytes[54 + size_t(y) * rowBytes + 1203], 0) << "padding of row " << y;
+}
+
+TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
+    show();
+    answer = QString();
+    testing::internal::CaptureStdout();
+    ctrlS();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    answer = "shot.bmp";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(viewport->saveImage());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp");
+    EXPECT_FALSE(fs::exists("shot.bmp"));
+
+    writeTemplate("dummy.bmp");
+    std::vector<unsigned char> original = readAll("dummy.bmp");
+    answer = "dummy.bmp";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(viewport->saveImage());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(readAll("dummy.bmp"), original);
+}

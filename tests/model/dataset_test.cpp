@@ -1,0 +1,413 @@
+// The abstract data set's file formats and computations, through a minimal data set whose places
+// are the ids 0 to 9, named "P<id>".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "HighOrderNetworkData.h"
+#include "TextParsing.h"
+#include "dataset_fixture.h"
+
+namespace {
+
+class TenPlaces final : public HighOrderNetworkData {
+public:
+    explicit TenPlaces(std::string const& dir) {
+        if (loadNetworks(dir, dir + "avg_network.csv", dir + "attribs.csv"))
+            setNetwork(0);
+    }
+
+    void setNetwork(int const& i) override {
+        if (i >= 0 && i < getNumNetwork())
+            current = networks[i];
+    }
+    void setNetwork(int const&, int const&) override {}
+    bool isHONodeValid(std::vector<int>& ids) override {
+        for (int id : ids)
+            if (id < 0 || id > 9)
+                return false;
+        return true;
+    }
+    std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
+    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
+        out.clear();
+    }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
+                        std::vector<int>& rowIds) override {
+        out.clear();
+        rowIds.clear();
+    }
+    void getFONodeLocations(std::map<int, vec2f>& out) override { out.clear(); }
+    float getFONodeWeightMin(int const&) override { return 0.0f; }
+    float getFONodeWeightMax(int const&) override { return 0.0f; }
+    void getFONodeGroup(std::map<int, int>&, int const&) override {}
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>&, int const&) override {}
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>&, std::vector<int> const&) override {}
+};
+
+std::string metaOf(std::vector<std::string> const& files) {
+    std::string meta = "{\n\t\"comment\": \"test\",\n\t\"networks\": [";
+    for (size_t k = 0; k < files.size(); ++k)
+        meta += (k ? ", \"" : "\"") + files[k] + "\"";
+    return meta + "]\n}\n";
+}
+
+std::vector<int> pathOf(HighOrderNetworkData& data, int const& id) {
+    return data.getNodes()[id].path;
+}
+
+float edgeWeight(std::map<vec2i, float> const& edges, int from, int to) {
+    auto found = edges.find(makeVec2i(from, to));
+    return found == edges.end() ? NAN : found->second;
+}
+
+// The edges as (source, target, weight) triples, comparable with ==.
+std::vector<std::tuple<int, int, float>> edgeList(std::map<vec2i, float> const& edges) {
+    std::vector<std::tuple<int, int, float>> list;
+    for (auto const& edge : edges)
+        list.emplace_back(edge.first.x, edge.first.y, edge.second);
+    return list;
+}
+
+}  // namespace
+
+TEST(DataSetFiles, NodesAreNumberedByFirstAppearanceSourceBeforeTarget) {
+    TempFolder folder;
+    folder.write("a.csv", "3|1,4|3,2\n1,3,5\n");
+    folder.write("b.csv", "7,3|1,1\n1,7,1\n");
+    folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(data.isLoaded());
+    ASSERT_EQ(data.getNodes().size(), 5u);
+    EXPECT_EQ(pathOf(data, 0), (std::vector<int>{1, 3}));
+    EXPECT_EQ(pathOf(data, 1), (std::vector<int>{3, 4}));
+    EXPECT_EQ(pathOf(data, 2), (std::vector<int>{1}));
+    EXPECT_EQ(pathOf(data, 3), (std::vector<int>{3}));
+    EXPECT_EQ(pathOf(data, 4), (std::vector<int>{7}));
+    EXPECT_EQ(edgeWeight(data.getNetworkEdges(0), 0, 1), 2.0f);
+    EXPECT_EQ(edgeWeight(data.getNetworkEdges(1), 4, 0), 1.0f);
+    // Every network holds the whole shared node list.
+    EXPECT_EQ(data.getNetwork(0)->getNumNodes(), 5);
+    EXPECT_EQ(data.getNetwork(1)->getNumNodes(), 5);
+}
+
+TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
+    TempFolder folder;
+    folder.write("a.csv",
+                 "source,target,weight\n"
+                 "1,2,5\n"
+                 "\n"
+                 "1,12,3\n"  // unknown place: skipped silently
+                 "1,2,abc\n"
+                 "2,1,-4\n"
+                 "2,3,\n"
+                 "2,3,0\n"
+                 "1,2,7\r\n");
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    std::string output = testing::internal::GetCapturedStdout();
+
+    std::map<vec2i, float> const& edges = data.getNetworkEdges(0);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(edgeWeight(edges, 0, 1), 7.0f);
+    EXPECT_NE(output.find("A weight that is missing, not a number or not positive in 4 lines of " +
+                          folder.path() + "a.csv (first: line 5); those lines are skipped.\n"),
+              std::string::npos)
+        << output;
+    // Nodes of skipped lines get no number.
+    EXPECT_EQ(data.getNodes().size(), 2u);
+}
+
+TEST(DataSetFiles, ShortNamesDropFolderAndExtension) {
+    TempFolder folder;
+    folder.write("sub/week_01.csv", "1,2,1\n");
+    folder.write("week01", "1,2,1\n");
+    folder.write("v1.2/net", "1,2,1\n");
+    folder.write("meta.json", metaOf({"sub/week_01.csv", "week01", "v1.2/net"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(data.getNumNetwork(), 3);
+    EXPECT_EQ(data.getMoxName(0), "week_01");
+    EXPECT_EQ(data.getMoxName(1), "week01");
+    EXPECT_EQ(data.getMoxName(2), "net");
+}
+
+TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n2,3,4\n");
+    folder.write("b.csv", "1,2,2\n");
+    folder.write("c.csv", "1,2,4.5\n3,1,0.25\n");
+    folder.write("meta.json", metaOf({"a.csv", "b.csv", "c.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces first(folder.path());
+    std::string firstOutput = testing::internal::GetCapturedStdout();
+
+    std::map<vec2i, float> const& average = first.getAverageEdges();
+    ASSERT_EQ(average.size(), 3u);
+    EXPECT_EQ(edgeWeight(average, 0, 1), 2.5f);
+    EXPECT_EQ(edgeWeight(average, 1, 2), 4.0f);
+    EXPECT_EQ(edgeWeight(average, 2, 0), 0.25f);
+    EXPECT_NE(firstOutput.find("Fail. Generating average network.\n"), std::string::npos);
+    EXPECT_EQ(folder.read("avg_network.csv"), "1,2,2.5\n2,3,4\n3,1,0.25\n");
+
+    testing::internal::CaptureStdout();
+    TenPlaces second(folder.path());
+    std::string secondOutput = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(secondOutput.find("Fail. Generating"), std::string::npos) << secondOutput;
+    EXPECT_EQ(edgeList(second.getAverageEdges()), edgeList(average));
+}
+
+TEST(DataSetFiles, WriteMoxUsesTheNodeTextAndSixSignificantDigits) {
+    TempFolder folder;
+    std::vector<HighOrderNode> nodes = {HighOrderNode({12, 7, 40}), HighOrderNode({3})};
+    std::map<vec2i, float> edges = {{makeVec2i(0, 1), 1.0f / 3.0f}, {makeVec2i(1, 0), 1234567.0f}};
+    ASSERT_TRUE(HighOrderNetworkData::writeMox(nodes, edges, (folder.path() + "out.csv").c_str()));
+    EXPECT_EQ(folder.read("out.csv"), "40|7|12,3,0.333333\n3,40|7|12,1.23457e+06\n");
+}
+
+namespace {
+
+int groupOfPlace(TenPlaces& data, int place) {
+    int id = data.getNodeIndex().at(HighOrderNode({place}));
+    return data.getHONodeGroups()[id];
+}
+
+}  // namespace
+
+TEST(DataSetFiles, ThirteenGroupsAreRankedByRowCount) {
+    TempFolder folder;
+    // Places only go up to 9 in this data set: the three further groups ride on nodes of order 2.
+    std::string network, attribs;
+    for (int g = 0; g < 13; ++g) {
+        std::string node = g < 10 ? std::to_string(g) : std::to_string(g - 10) + "|9";
+        network += node + ",9,1\n";
+        for (int row = 0; row <= g; ++row)
+            attribs += node + ",0.5,1.5," + std::to_string(g) + "\n";
+    }
+    folder.write("a.csv", network);
+    folder.write("attribs.csv", attribs);
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    std::map<HighOrderNode, int> const& index = data.getNodeIndex();
+    for (int g = 0; g < 13; ++g) {
+        HighOrderNode node = g < 10 ? HighOrderNode({g}) : HighOrderNode({9, g - 10});
+        EXPECT_EQ(data.getHONodeGroups()[index.at(node)], 12 - g) << "group " << g;
+    }
+    EXPECT_EQ(data.getHONodePositions()[index.at(HighOrderNode({4}))].y, 1.5f);
+}
+
+TEST(DataSetFiles, TwelveGroupsKeepTheirValues) {
+    TempFolder folder;
+    std::string network = "0,1,1\n1,2,1\n";
+    std::string attribs = "0,1,1,11\n1,1,1,-3\n2,1,1,5\n";
+    // Nine further groups on rows of one node: twelve distinct values in all.
+    for (int g = 20; g < 29; ++g)
+        attribs += "2,1,1," + std::to_string(g) + "\n";
+    attribs += "2,1,1,5\n";
+    folder.write("a.csv", network);
+    folder.write("attribs.csv", attribs);
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(groupOfPlace(data, 0), 11);
+    EXPECT_EQ(groupOfPlace(data, 1), -3);
+    EXPECT_EQ(groupOfPlace(data, 2), 5);
+}
+
+TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
+    TempFolder folder;
+    std::string network = "0,1,1\n1,2,1\n2,3,1\n";
+    // Thirteen groups with values far outside 0..12: -50 has three rows, 1000 two, the rest one.
+    std::string attribs = "0,0,0,-50\n0,0,0,-50\n0,0,0,-50\n1,0,0,1000\n1,0,0,1000\n";
+    for (int g = 0; g < 11; ++g)
+        attribs += "2,0,0," + std::to_string(100 + g) + "\n";
+    attribs += "3,0,0,x\n";  // not a number: reported, skipped
+    folder.write("a.csv", network);
+    folder.write("attribs.csv", attribs);
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(groupOfPlace(data, 0), 0);
+    EXPECT_EQ(groupOfPlace(data, 1), 1);
+    // Node [2] took its last row's value 110, the smallest-ranked of the one-row groups.
+    EXPECT_EQ(groupOfPlace(data, 2), 12);
+    // Node [3] has no valid row: its value 0 is no group of the file and falls into the last rank.
+    EXPECT_EQ(groupOfPlace(data, 3), 12);
+    EXPECT_NE(output.find("A position or group that is not a number in 1 line of"), std::string::npos)
+        << output;
+}
+
+TEST(DataSetDifferences, OneNetworkGivesAOneByOneMatrix) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(data.getDifferenceFromNetwork(0), std::vector<float>{0.0f});
+    EXPECT_TRUE(data.getDifferenceBetweenNeighborNetworks().empty());
+    EXPECT_EQ(data.getMaxDifferenceBetweenNetworks(), 0.0f);
+}
+
+TEST(DataSetDifferences, TwoNetworksGiveTheMeanRelativeChange) {
+    TempFolder folder;
+    // a: 1->2 and 1->3 with probability 0.5; b: 1->2 with 0.25 and 1->4 with 0.75.
+    folder.write("a.csv", "1,2,1\n1,3,1\n");
+    folder.write("b.csv", "1,2,1\n1,4,3\n");
+    folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    float const d = (0.5f + 1.0f + 1.0f) / 3.0f;
+    EXPECT_FLOAT_EQ(data.getDifferenceFromNetwork(0)[1], d);
+    EXPECT_FLOAT_EQ(data.getDifferenceFromNetwork(1)[0], d);
+    EXPECT_EQ(data.getDifferenceFromNetwork(0)[0], 0.0f);
+    ASSERT_EQ(data.getDifferenceBetweenNeighborNetworks().size(), 1u);
+    EXPECT_FLOAT_EQ(data.getDifferenceBetweenNeighborNetworks()[0], d);
+    EXPECT_FLOAT_EQ(data.getMaxDifferenceBetweenNetworks(), d);
+    EXPECT_EQ(HighOrderNetworkData::diff(data.getNetwork(0), data.getNetwork(0)), 0.0f);
+}
+
+TEST(DataSetDifferences, NetworksWithoutEdgesOrProbabilitiesDifferByZero) {
+    TempFolder folder;
+    folder.write("empty1.csv", "");
+    folder.write("empty2.csv", "");
+    // Weights this small leave every probability at 0.
+    folder.write("tiny1.csv", "1,2,1e-31\n");
+    folder.write("tiny2.csv", "1,2,1e-31\n");
+    folder.write("meta.json", metaOf({"empty1.csv", "empty2.csv", "tiny1.csv", "tiny2.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(data.getDifferenceFromNetwork(0)[1], 0.0f);
+    EXPECT_EQ(data.getDifferenceFromNetwork(2)[3], 0.0f);
+    EXPECT_EQ(data.getDifferenceFromNetwork(0)[2], 1.0f);
+    EXPECT_FALSE(std::isnan(data.getMaxDifferenceBetweenNetworks()));
+}
+
+TEST(DataSetNames, HigherOrderNamesStartWithTheCurrentPlace) {
+    TempFolder folder;
+    folder.write("a.csv", "3|2|1,4,1\n5,3|2|1,1\n");
+    folder.write("meta.json", metaOf({"a.csv"}));
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(data.getHONodeName(0), "P3|P2,P1");
+    EXPECT_EQ(data.getHONodeName(1), "P4|");
+    std::vector<std::string> names = {"stale"};
+    data.getHONodeNames(names, {});
+    EXPECT_EQ(names, std::vector<std::string>{"Higher-Order Nodes"});
+    data.getHONodeNames(names, {1, 0});
+    EXPECT_EQ(names, (std::vector<std::string>{"Higher-Order Nodes", "P4|", "P3|P2,P1"}));
+}
+
+TEST(DataSetNodeText, FastParserAgreesWithTheStreamReader) {
+    struct Case {
+        char const* text;
+        std::vector<int> ids;
+    };
+    std::vector<Case> cases = {
+        {"40|7|12", {12, 7, 40}}, {"40", {40}},      {"40|7|", {7, 40}},
+        {"40|x", {40}},           {"", {-1}},        {"source", {-1}},
+        {" 40 | 7", {7, 40}},     {"40||7", {40}},   {"-3|2", {2, -3}},
+        {"+5|+6", {6, 5}},        {"40:7", {7, 40}}, {"99999999999|1", {-1}},
+    };
+    for (Case const& c : cases) {
+        std::vector<int> fast, streamed;
+        parseNodeText(c.text, fast);
+        std::stringstream text(c.text);
+        HighOrderNetworkData::readHONode(text, streamed);
+        EXPECT_EQ(fast, c.ids) << '"' << c.text << '"';
+        EXPECT_EQ(streamed, c.ids) << '"' << c.text << '"';
+    }
+}
+
+TEST(DataSetNumbers, WholeFieldsMustBeOneNumber) {
+    struct Case {
+        char const* text;
+        bool parses;
+        float value;
+    };
+    std::vector<Case> cases = {
+        {"35", true, 35.0f},  {" 2.5 ", true, 2.5f}, {"+1e2", true, 100.0f}, {"-.5", true, -0.5f},
+        {"", false, 0.0f},    {"abc", false, 0.0f},  {"3x", false, 0.0f},    {"inf", false, 0.0f},
+        {"nan", false, 0.0f}, {"1e99", false, 0.0f}, {"+-1", false, 0.0f},   {"4,5", false, 0.0f},
+    };
+    for (Case const& c : cases) {
+        float value = -7.0f;
+        EXPECT_EQ(parseFloat(c.text, value), c.parses) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.parses ? c.value : -7.0f) << '"' << c.text << '"';
+    }
+    int id = -7;
+    EXPECT_FALSE(parseInt("12a", id));
+    EXPECT_FALSE(parseInt("4294967296", id));
+    EXPECT_TRUE(parseInt(" -12\r", id));
+    EXPECT_EQ(id, -12);
+}
+
+TEST(DataSetMeta, AnUnusableMetaFileStopsLoadingWithOneClearLine) {
+    struct Case {
+        char const* name;
+        char const* meta;  // null: no meta file
+        char const* problem;
+    };
+    std::vector<Case> cases = {
+        {"missing", nullptr, "cannot be read"},
+        {"not JSON", "{\"networks\": [\"a.csv\"", "is not valid JSON"},
+        {"not an object", "[\"a.csv\"]", "is not a JSON object"},
+        {"no array", "{\"networks\": \"a.csv\"}", "has no array \"networks\""},
+        {"not a text", "{\"networks\": [\"a.csv\", 3]}", "lists a network that is not a text"},
+        {"no network", "{\"networks\": []}", "lists no network file"},
+    };
+    for (Case const& c : cases) {
+        TempFolder folder;
+        folder.write("a.csv", "1,2,1\n");
+        if (c.meta)
+            folder.write("meta.json", c.meta);
+        testing::internal::CaptureStdout();
+        TenPlaces data(folder.path());
+        std::string output = testing::internal::GetCapturedStdout();
+
+        EXPECT_FALSE(data.isLoaded()) << c.name;
+        EXPECT_EQ(data.getMox(), nullptr) << c.name;
+        EXPECT_EQ(output.find("Finished."), std::string::npos) << c.name << ": " << output;
+        std::string line = "Error: " + folder.path() + "meta.json " + c.problem;
+        EXPECT_NE(output.find(line), std::string::npos) << c.name << ": " << output;
+        EXPECT_NE(data.getLoadError().find(c.problem), std::string::npos) << c.name;
+    }
+}
+
+TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
+    TempFolder folder;
+    folder.write("ab.csv", "1,2,1\n");
+    folder.write("meta.json", "{\"networks\": [\"a\tb\n.csv\"]}");
+    testing::internal::CaptureStdout();
+    TenPlaces data(folder.path());
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(data.isLoaded());
+    EXPECT_EQ(data.getMoxName(0), "ab");
+    EXPECT_EQ(data.getNetwork(0)->getNumEdges(), 1);
+}

@@ -1,0 +1,284 @@
+// The taxi data set on a small region table and two networks written into a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TaxiDataManager.h"
+#include "dataset_fixture.h"
+
+namespace {
+
+// Regions 0 to 4: Midtown (Manhattan), Flatbush (Brooklyn), East Village (Manhattan), Midtown
+// (Queens) and Riverdale (Bronx), which no network uses. Trailing empty lines make no region.
+char const* const regionTable =
+    "x,y,name,borough\n"
+    "-73.99,40.75,Midtown,Manhattan\n"
+    "-73.95,40.65,Flatbush,Brooklyn\n"
+    "-73.98,40.72,East Village,Manhattan\n"
+    "-73.80,40.70,Midtown,Queens\n"
+    "-73.90,40.88,Riverdale,Bronx\n"
+    "\n"
+    "\n";
+
+// Nodes by first appearance: [0], [1], [2], [0, 1], [3]. In "jul" places 0..3 have 1, 2, 1, 1
+// in-use nodes; in "aug" 1, 1, 1, 0. The line of the unknown region 9 is skipped silently.
+char const* const julNetwork = "0,1,5\n1,0,3\n1,2,1\n1|0,2,2\n2,3,1\n";
+char const* const augNetwork = "0,1,4\n1,2,2\n9,1,1\n";
+
+struct TaxiFolder : TempFolder {
+    TaxiFolder() {
+        write("NYCPOI.csv", regionTable);
+        write("Jul_Aug/meta.json", "{\"networks\": [\"jul.csv\", \"aug.csv\"]}");
+        write("Jul_Aug/jul.csv", julNetwork);
+        write("Jul_Aug/aug.csv", augNetwork);
+        write("Jul_Aug/avg-network-honodes.csv", "0,1.5,2.5,3\n1|0,4,5,6\n");
+    }
+};
+
+std::string loadQuietly(TaxiFolder const& folder, std::unique_ptr<TaxiDataManager>& data) {
+    testing::internal::CaptureStdout();
+    data = std::make_unique<TaxiDataManager>(folder.path());
+    return testing::internal::GetCapturedStdout();
+}
+
+std::vector<float> regionWeights(TaxiDataManager& data, int k) {
+    std::vector<float> values;
+    for (auto const& entry : data.getFONodeWeights(k))
+        values.push_back(entry.second);
+    return values;
+}
+
+class TaxiData : public testing::Test {
+protected:
+    void SetUp() override { loadQuietly(folder, data); }
+
+    TaxiFolder folder;
+    std::unique_ptr<TaxiDataManager> data;
+};
+
+}  // namespace
+
+TEST(TaxiLoading, PrintsTheProgressLinesAndWritesTheAverageOnce) {
+    TaxiFolder folder;
+    std::string const dir = folder.path() + "Jul_Aug/";
+    std::unique_ptr<TaxiDataManager> data;
+    std::string output = loadQuietly(folder, data);
+    EXPECT_EQ(output,
+              "Reading regions information.\n"
+              "Finished.\n"
+              "Reading directory: " +
+                  dir +
+                  "\n"
+                  "Finished.\n"
+                  "Reading average network.\n"
+                  "Fail to read file: " +
+                  dir +
+                  "avg_network.csv.\n"
+                  "Fail. Generating average network.\n"
+                  "Finished.\n"
+                  "Reading higher-order node attributes.\n"
+                  "Finished.\n"
+                  "Computing difference between networks.\n"
+                  "Finished.\n");
+    EXPECT_TRUE(data->isLoaded());
+    EXPECT_TRUE(folder.exists("Jul_Aug/avg_network.csv"));
+
+    output = loadQuietly(folder, data);
+    EXPECT_EQ(output,
+              "Reading regions information.\n"
+              "Finished.\n"
+              "Reading directory: " +
+                  dir +
+                  "\n"
+                  "Finished.\n"
+                  "Reading average network.\n"
+                  "Finished.\n"
+                  "Reading higher-order node attributes.\n"
+                  "Finished.\n"
+                  "Computing difference between networks.\n"
+                  "Finished.\n");
+}
+
+TEST_F(TaxiData, StartsOnNetworkZeroWithBothWeightsForEveryRegion) {
+    ASSERT_EQ(data->getNumRegions(), 5);
+    ASSERT_EQ(data->getNumNetwork(), 2);
+    EXPECT_EQ(data->getMox(), data->getNetwork(0));
+    EXPECT_EQ(data->getFONodeWeightNames(), (std::vector<std::string>{"#HONodes", "Borough"}));
+    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{1, 2, 1, 1, 0}));
+    EXPECT_EQ(regionWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
+    EXPECT_EQ(data->getHONodePositions()[3].y, 5.0f);
+    EXPECT_EQ(data->getHONodeGroups()[3], 6);
+    EXPECT_EQ(data->getHONodeGroups()[0], 3);
+}
+
+TEST_F(TaxiData, InvalidNetworkIndicesChangeNothing) {
+    data->setNetwork(0, 1);
+    HighOrderNetwork* difference = data->getMox();
+    ASSERT_TRUE(difference->isDifferenceNetwork());
+    std::vector<float> weights = regionWeights(*data, 0);
+    for (auto const& [i, j] : std::vector<std::pair<int, int>>{{2, 0}, {0, 2}, {-1, 1}, {1, -1}}) {
+        data->setNetwork(i, j);
+        EXPECT_EQ(data->getMox(), difference) << i << ", " << j;
+    }
+    data->setNetwork(2);
+    data->setNetwork(-1);
+    EXPECT_EQ(data->getMox(), difference);
+    EXPECT_EQ(regionWeights(*data, 0), weights);
+}
+
+TEST_F(TaxiData, DifferenceWeightCountsNodesInUseInExactlyOneNetwork) {
+    data->setNetwork(0, 1);
+    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(regionWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
+
+    data->setNetwork(1, 1);
+    EXPECT_TRUE(data->getMox()->isDifferenceNetwork());
+    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{0, 0, 0, 0, 0}));
+}
+
+TEST_F(TaxiData, ANetworkChoiceReplacesTheDifferenceButKeepsPlainNetworks) {
+    data->setNetwork(0, 1);
+    data->setNetwork(1, 0);  // the first difference network is deleted here
+    data->setNetwork(1);
+    EXPECT_EQ(data->getMox(), data->getNetwork(1));
+    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{1, 1, 1, 0, 0}));
+    data->setNetwork(0);
+    data->setNetwork(0);
+    EXPECT_EQ(data->getMox(), data->getNetwork(0));
+    EXPECT_EQ(data->getNetwork(1)->getNumEdges(), 2);
+}
+
+TEST_F(TaxiData, RegionNamesAndInformation) {
+    EXPECT_EQ(data->getFONodeName(0), "Midtown");
+    EXPECT_EQ(data->getFONodeName(3), "Midtown");
+    EXPECT_EQ(data->getFONodeName(5), "Unknown Region");
+    EXPECT_EQ(data->getFONodeName(-1), "Unknown Region");
+
+    std::vector<std::string> info = {"stale"};
+    data->getFONodeInfo(info, 1);
+    EXPECT_EQ(info, (std::vector<std::string>{"Name", "Flatbush", "Borough", "Brooklyn"}));
+    data->getFONodeInfo(info, 5);
+    EXPECT_TRUE(info.empty());
+
+    data->getHONodesInfo(info, {3, 4});
+    EXPECT_EQ(info, (std::vector<std::string>{"Higher-Order Nodes", "Flatbush|Midtown", "Midtown|"}));
+}
+
+TEST_F(TaxiData, NodesInfoRowsNameTheirRegions) {
+    std::vector<std::string> rows;
+    std::vector<int> rowIds;
+    data->getFONodesInfo(rows, {4, 1, 99, 0, 1, -1}, 0, rowIds);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Regions", "#HONodes", "Flatbush", "2", "Midtown", "1",
+                                              "Flatbush", "2"}));
+    EXPECT_EQ(rowIds, (std::vector<int>{1, 0, 1}));
+
+    data->getFONodesInfo(rows, {4, 1, 7}, 1, rowIds);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Regions", "Borough", "Riverdale", "3", "Flatbush", "1"}));
+    EXPECT_EQ(rowIds, (std::vector<int>{4, 1}));
+
+    // The slot without row ids gives the same texts.
+    std::vector<std::string> plain;
+    data->getFONodesInfo(plain, {4, 1, 7}, 1);
+    EXPECT_EQ(plain, rows);
+}
+
+TEST_F(TaxiData, LocationsGroupsRangesAndHistograms) {
+    std::map<int, vec2f> locations = {{42, makeVec2f(1, 1)}};
+    data->getFONodeLocations(locations);
+    ASSERT_EQ(locations.size(), 5u);
+    EXPECT_EQ(locations[2].x, -73.98f);
+    EXPECT_EQ(locations[2].y, 40.72f);
+
+    std::map<int, int> groups = {{100, 7}};
+    data->getFONodeGroup(groups, 1);
+    EXPECT_EQ(groups, (std::map<int, int>{{0, 0}, {1, 1}, {2, 0}, {3, 2}, {4, 3}, {100, 7}}));
+
+    EXPECT_EQ(data->getFONodeWeightMin(0), 0.0f);
+    EXPECT_EQ(data->getFONodeWeightMax(0), 20.0f);
+    EXPECT_EQ(data->getFONodeWeightMin(1), 0.0f);
+    EXPECT_EQ(data->getFONodeWeightMax(1), 0.0f);
+
+    std::vector<moxNameHistogram> histograms(1);
+    data->getEdgeAssociateHistogram(histograms, std::vector<int>{0, 1});
+    data->getEdgeAssociateHistogram(histograms, 0);
+    EXPECT_EQ(histograms.size(), 1u);
+}
+
+TEST(TaxiBadInput, AMissingRegionTableStopsLoadingWithOneClearLine) {
+    TaxiFolder folder;
+    std::filesystem::remove(folder.path() + "NYCPOI.csv");
+    std::unique_ptr<TaxiDataManager> data;
+    std::string output = loadQuietly(folder, data);
+    std::string table = folder.path() + "NYCPOI.csv";
+    EXPECT_EQ(output,
+              "Reading regions information.\n"
+              "Fail to read file: " +
+                  table +
+                  ".\n"
+                  "Error: the region table " +
+                  table + " cannot be read; the data set is not loaded.\n");
+    EXPECT_FALSE(data->isLoaded());
+    EXPECT_EQ(data->getMox(), nullptr);
+    EXPECT_EQ(data->getNumNetwork(), 0);
+}
+
+TEST(TaxiBadInput, AMissingOrEmptyMetaFileStopsLoading) {
+    for (char const* meta : {"", "{\"networks\": []}"}) {
+        TaxiFolder folder;
+        std::string const metaPath = folder.path() + "Jul_Aug/meta.json";
+        if (*meta)
+            folder.write("Jul_Aug/meta.json", meta);
+        else
+            std::filesystem::remove(metaPath);
+        std::unique_ptr<TaxiDataManager> data;
+        std::string output = loadQuietly(folder, data);
+        EXPECT_FALSE(data->isLoaded()) << meta;
+        EXPECT_EQ(data->getMox(), nullptr);
+        EXPECT_NE(output.find("Error: " + metaPath), std::string::npos) << output;
+        // "Finished." only closes the region table's step.
+        EXPECT_EQ(output.rfind("Finished."), output.find("Finished.")) << output;
+    }
+}
+
+TEST(TaxiBadInput, MalformedRegionLinesAreReportedAndKeepTheirIds) {
+    TaxiFolder folder;
+    folder.write("NYCPOI.csv",
+                 "x,y,name,borough\n"
+                 "-73.99,40.75,Midtown,Manhattan\n"
+                 "west,40.65,Flatbush,Brooklyn\n"
+                 "\n"
+                 "-73.80,40.70,Jamaica,Queens,ignored\n");
+    std::unique_ptr<TaxiDataManager> data;
+    std::string output = loadQuietly(folder, data);
+    EXPECT_TRUE(data->isLoaded());
+    ASSERT_EQ(data->getNumRegions(), 4);
+    EXPECT_EQ(data->getFONodeName(1), "Flatbush");
+    EXPECT_EQ(data->getFONodeName(2), "");
+    EXPECT_EQ(data->getFONodeName(3), "Jamaica");
+    std::vector<std::string> info;
+    data->getFONodeInfo(info, 3);
+    EXPECT_EQ(info[3], "Queens");
+    EXPECT_NE(output.find("Fewer than four fields or a coordinate that is not a number in 2 lines of " +
+                          folder.path() + "NYCPOI.csv (first: line 3)"),
+              std::string::npos)
+        << output;
+}
+
+TEST(TaxiBadInput, AHeaderOnlyRegionTableGivesEmptyNetworks) {
+    TaxiFolder folder;
+    folder.write("NYCPOI.csv", "x,y,name,borough\n");
+    std::unique_ptr<TaxiDataManager> data;
+    loadQuietly(folder, data);
+    EXPECT_TRUE(data->isLoaded());
+    EXPECT_EQ(data->getNumRegions(), 0);
+    ASSERT_EQ(data->getNumNetwork(), 2);
+    EXPECT_EQ(data->getMox()->getNumEdges(), 0);
+    EXPECT_EQ(data->getFONodeName(0), "Unknown Region");
+    std::vector<std::string> rows;
+    data->getFONodesInfo(rows, {0, 1}, 0);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Regions", "#HONodes"}));
+}

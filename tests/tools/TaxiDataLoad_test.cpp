@@ -1,0 +1,104 @@
+// The default data set, generated once, loaded by the application's own taxi data set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "HighOrderNetwork.h"
+#include "TaxiDataManager.h"
+#include "datagen_helpers.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool isProgressLine(const std::string& line) {
+    static const std::vector<std::string> expected = {"Reading ", "Finished.",
+                                                      "Computing difference between networks.",
+                                                      "Fail. Generating average network."};
+    for (const std::string& start : expected) {
+        if (line.compare(0, start.size(), start) == 0) {
+            return true;
+        }
+    }
+    // The average network does not exist before the first load.
+    return line.find("Fail to read file") != std::string::npos &&
+           line.find("avg_network.csv") != std::string::npos;
+}
+
+TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
+    TempDir dir;
+    const GenerationSummary summary = generateInto(dir.path(), GeneratorOptions().seed, 1.0);
+    const ReadDataSet files = readDataSet(dir.path());
+
+    // Size of the default set: a few thousand nodes and tens of thousands of edges per week, and
+    // a first-order network that the geographic view can bundle.
+    ASSERT_GE(summary.networks.size(), 8u);
+    for (const NetworkSummary& n : summary.networks) {
+        EXPECT_GE(n.nodes, 1500) << n.name;
+        EXPECT_LE(n.nodes, 6000) << n.name;
+        EXPECT_GE(n.edges, 15000) << n.name;
+        EXPECT_LE(n.edges, 80000) << n.name;
+        EXPECT_GT(n.nodesOfOrder[2], 0) << n.name;
+        EXPECT_GT(n.nodesOfOrder[3], 0) << n.name;
+    }
+    EXPECT_GE(summary.networks[0].firstOrderEdges, 2000);
+    EXPECT_LE(summary.networks[0].firstOrderEdges, 5000);
+
+    testing::internal::CaptureStdout();
+    TaxiDataManager data(dir.path() + "/NYC-data/");
+    std::fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(data.isLoaded()) << data.getLoadError();
+    for (const std::string& line : linesOf(output)) {
+        EXPECT_TRUE(isProgressLine(line)) << line;
+    }
+    EXPECT_EQ(output.find("abnormal distribution"), std::string::npos);
+
+    // No line was skipped: every network file line is one edge of its network.
+    ASSERT_EQ(data.getNumNetwork(), int(files.networks.size()));
+    for (int i = 0; i < data.getNumNetwork(); ++i) {
+        EXPECT_EQ(data.getNetworkEdges(i).size(), files.networks[i].lines.size()) << files.networkFiles[i];
+        EXPECT_EQ(data.getMoxName(i) + ".csv", files.networkFiles[i]);
+    }
+    EXPECT_EQ(data.getNumRegions(), int(files.regions.size()));
+    EXPECT_EQ(data.getNodes().size(), files.attributes.size());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/NYC-data/Jul_Aug/avg_network.csv"));
+
+    // More than twelve groups: the loader ranks them into 0 to 12.
+    const std::vector<int>& groups = data.getHONodeGroups();
+    EXPECT_EQ(std::set<int>(groups.begin(), groups.end()).size(), 13u);
+
+    // "#HONodes": most places have at most 20 in-use nodes in every week, and many have more than
+    // one.
+    for (int i = 0; i < data.getNumNetwork(); ++i) {
+        data.setNetwork(i);
+        int atMost20 = 0, withHigherOrder = 0;
+        for (const auto& entry : data.getFONodeWeights(0)) {
+            atMost20 += entry.second <= 20.0f;
+            withHigherOrder += entry.second > 1.0f;
+        }
+        EXPECT_GE(atMost20, data.getNumRegions() * 8 / 10) << i;
+        EXPECT_GE(withHigherOrder, data.getNumRegions() / 4) << i;
+    }
+
+    // The weeks are not all alike.
+    float smallest = 1.0f, largest = 0.0f;
+    for (float d : data.getDifferenceBetweenNeighborNetworks()) {
+        smallest = std::min(smallest, d);
+        largest = std::max(largest, d);
+    }
+    EXPECT_GT(largest - smallest, 0.02f);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Generates the whole synthetic taxi data set under a data root:
+//   NYC-data/NYCPOI.csv, NYC-data/nybb.txt, NYC-data/Jul_Aug/meta.json, one network file per week
+//   and NYC-data/Jul_Aug/avg-network-honodes.csv.
+// The application computes the average network and the edge bundles itself on its first run.
+#ifndef MOXVIEW_TAXI_DATA_GENERATOR_H
+#define MOXVIEW_TAXI_DATA_GENERATOR_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GeneratorOptions {
+    std::string dataRoot;
+    uint64_t seed = 2013;
+    // Multiplies the number of simulated trips; 1 gives the default data set.
+    double scale = 1.0;
+};
+
+struct NetworkSummary {
+    std::string name;
+    long trips = 0;
+    int nodes = 0;
+    int nodesOfOrder[4] = {0, 0, 0, 0};
+    int edges = 0;
+    int firstOrderEdges = 0;
+};
+
+struct GenerationSummary {
+    int regions = 0;
+    int groups = 0;
+    int datasetNodes = 0;
+    std::vector<NetworkSummary> networks;
+    std::vector<std::string> files;
+};
+
+class TaxiDataGenerator {
+public:
+    explicit TaxiDataGenerator(const GeneratorOptions& options) : options(options) {}
+
+    // Writes every file; on failure returns false with a message in error (files written before
+    // the failure stay).
+    bool run(GenerationSummary& summary, std::string& error) const;
+
+    static constexpr int numGroups = 16;
+
+private:
+    GeneratorOptions options;
+};
+
+#endif
