@@ -1,9 +1,13 @@
 #include "MoxviewMainWindow.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
+#include <cstdlib>
 
 #include "DataManager.h"
+#include "GlobalShippingDataManager.h"
+#include "TaxiDataManager.h"
 #include "ViewportWidget.h"
 
 namespace {
@@ -63,6 +67,22 @@ void MoxviewMainWindow::hideAggView(const bool& hide) {
     viewport->updateGL();
 }
 
-void MoxviewMainWindow::global_shipping() {}
+bool MoxviewMainWindow::registerDataSet(HighOrderNetworkData* data) {
+    if (!data->isLoaded()) {
+        // The start-up slot runs inside the first OpenGL initialisation, usually before the event
+        // loop has started, where an immediate exit request would be lost: queue it instead.
+        hide();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); });
+        return false;
+    }
+    DataManager::sharedManager()->createPointer("Data", int64_t(data), nullptr);
+    return true;
+}
 
-void MoxviewMainWindow::taxi() {}
+void MoxviewMainWindow::global_shipping() {
+    registerDataSet(new GlobalShippingDataManager());
+}
+
+void MoxviewMainWindow::taxi() {
+    registerDataSet(new TaxiDataManager());
+}

@@ -7,6 +7,7 @@
 
 class QTimer;
 class ViewportWidget;
+class HighOrderNetworkData;
 class MoxFirstOrderNetworkDisplayWidget;
 class MoxSubgraphDisplayWidget;
 class MoxSourceTargetDisplayWidget;
@@ -34,6 +35,10 @@ public slots:
     void taxi();
 
 private:
+    // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
+    // printed why) ends the program with a failure status instead, before any view is built.
+    bool registerDataSet(HighOrderNetworkData* data);
+
     Ui_MoxviewClass ui;
     QTimer* timer;
     ViewportWidget* viewport;

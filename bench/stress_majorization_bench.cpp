@@ -43,7 +43,7 @@ void BM_ShortestPathsBreadthFirst(benchmark::State& state) {
         benchmark::DoNotOptimize(unitShortestPaths(D.getMatrixPointer(), n));
     }
 }
-BENCHMARK(BM_ShortestPathsBreadthFirst)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortestPathsBreadthFirst)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ShortestPathsFloydWarshall(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -56,7 +56,7 @@ void BM_ShortestPathsFloydWarshall(benchmark::State& state) {
         benchmark::DoNotOptimize(D.data);
     }
 }
-BENCHMARK(BM_ShortestPathsFloydWarshall)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortestPathsFloydWarshall)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,9 @@ const float kMinMovingLength = 1e-6f;
 
 // Below this compatibility the bounds of the measures prune too little for the spatial index to pay.
 const float kMaxIndexedCellReach = 4.0f;
+// Absolute slack of the visibility bound, relative to the largest coordinate: the exact measure
+// projects points in single precision.
+const double kVisibilitySlack = 1e-5;
 // Relative slack on the threshold for the index bounds, far above the rounding of the exact measures.
 const float kIndexThresholdSlack = 0.99f;
 
@@ -108,7 +111,9 @@ double lengthRatioBound(double t) {
 // measure at or above the threshold (the others are at most 1), so the lengths differ by a bounded
 // ratio and the midpoints lie within a bounded multiple of the average length. Edges are grouped by
 // binary order of magnitude of their length, each group on a grid of cells as wide as its longest
-// edges, so that a query visits only a few cells per group.
+// edges, so that a query visits only a few cells per group. Within those cells a closed form of all
+// four measures in double precision, with slack for the rounding of the exact measures, leaves
+// little more than the pairs that are kept for the exact measures.
 class CandidateIndex {
 public:
     CandidateIndex(const std::vector<EBEdge>& edges, float threshold) {
@@ -121,15 +126,15 @@ public:
         if (!(0.5 * (1.0 + ratio_) * reach_ <= kMaxIndexedCellReach))
             return;
         usable_ = true;
-        mids_.resize(edges.size());
-        lengths_.resize(edges.size());
         for (size_t i = 0; i < edges.size(); ++i) {
-            mids_[i] = mid_point(edges[i]);
-            lengths_[i] = length(edges[i]);
-            const vec2f d = edges[i].target - edges[i].source;
-            directions_.push_back({double(d.x) / lengths_[i], double(d.y) / lengths_[i]});
-            if (indexable(int(i)))
-                insert(int(i));
+            summaries_.push_back(summary(int(i), edges[i]));
+            for (const vec2f& p : {edges[i].source, edges[i].target})
+                largestCoordinate_ =
+                    std::max({largestCoordinate_, double(std::fabs(p.x)), double(std::fabs(p.y))});
+        }
+        for (const Summary& e : summaries_) {
+            if (indexable(e))
+                insert(e);
         }
     }
 
@@ -138,42 +143,63 @@ public:
     // Later edges that may pair with edge i, ascending.
     void candidates(int i, std::vector<int>& out) const {
         out.clear();
-        if (!indexable(i))
+        const Summary& e = summaries_[i];
+        if (!indexable(e))
             return;
-        const double L = lengths_[i];
-        const double lo = L / ratio_, hi = L * ratio_;
+        const double lo = e.length / ratio_, hi = e.length * ratio_;
         for (int order = std::ilogb(lo); order <= std::ilogb(hi); ++order) {
             auto group = groups_.find(order);
             if (group == groups_.end())
                 continue;
             double longest = std::min(hi, std::ldexp(1.0, order + 1));
-            double radius = 0.5 * (L + longest) * reach_ * 1.001;
-            collect(i, group->second, order, radius, lo, hi, out);
+            double radius = 0.5 * (e.length + longest) * reach_ * 1.001;
+            collect(e, group->second, order, radius, lo, hi, out);
         }
         std::sort(out.begin(), out.end());
     }
 
 private:
-    using Cells = std::unordered_map<std::uint64_t, std::vector<int>>;
+    struct Summary {
+        int index;
+        float length;
+        float midX, midY;
+        float unitX, unitY;
+    };
+    using Cells = std::unordered_map<std::uint64_t, std::vector<Summary>>;
 
-    bool indexable(int i) const {
-        return lengths_[i] > 0.0f && lengths_[i] <= FLT_MAX && std::isfinite(mids_[i].x) &&
-               std::isfinite(mids_[i].y);
+    static Summary summary(int index, const EBEdge& e) {
+        const vec2f mid = mid_point(e);
+        const float L = length(e);
+        const vec2f d = e.target - e.source;
+        return {index, L, mid.x, mid.y, float(double(d.x) / L), float(double(d.y) / L)};
     }
 
-    // The product of the angle, scale and position measures in double precision: the visibility
-    // measure is at most 1, so a pair whose product stays below the (slackened) threshold is out.
-    bool mayReachThreshold(int i, int j) const {
-        const double angle =
-            std::fabs(directions_[i].x * directions_[j].x + directions_[i].y * directions_[j].y);
-        if (angle < threshold_)
+    static bool indexable(const Summary& e) {
+        return e.length > 0.0f && e.length <= FLT_MAX && std::isfinite(e.midX) && std::isfinite(e.midY);
+    }
+
+    // The visibility of P from Q in closed form: P's ends project onto Q's line |P| Ca apart, and
+    // their midpoint lands (mP - mQ) . uQ from Q's midpoint. The exact measure projects in single
+    // precision, whose rounding grows with the size of the coordinates, hence the slack.
+    double visibilityBound(const Summary& P, const Summary& Q, double angle, double dx, double dy) const {
+        const double span = double(P.length) * angle;
+        const double offset = std::fabs(dx * Q.unitX + dy * Q.unitY);
+        const double slack = kVisibilitySlack * largestCoordinate_ / span;
+        return 1.0 - 2.0 * offset / span + slack;
+    }
+
+    // The product of the four measures in double precision, given the angle measure and the
+    // midpoint offset; a pair below the (slackened) threshold is out.
+    bool mayReachThreshold(const Summary& P, const Summary& Q, double angle, double dx, double dy) const {
+        const double visibility =
+            std::min({1.0, visibilityBound(P, Q, angle, dx, dy), visibilityBound(Q, P, angle, -dx, -dy)});
+        if (visibility < threshold_)
             return false;
-        const double li = lengths_[i], lj = lengths_[j];
-        const double average = 0.5 * (li + lj);
-        const double scale = 2.0 / (average / std::min(li, lj) + std::max(li, lj) / average);
-        const double dx = double(mids_[j].x) - mids_[i].x, dy = double(mids_[j].y) - mids_[i].y;
+        const double lp = P.length, lq = Q.length;
+        const double average = 0.5 * (lp + lq);
+        const double scale = 2.0 / (average / std::min(lp, lq) + std::max(lp, lq) / average);
         const double position = average / (average + std::sqrt(dx * dx + dy * dy));
-        return angle * scale * position >= threshold_;
+        return angle * scale * position * visibility >= threshold_;
     }
 
     static double cellWidth(int order) { return std::ldexp(1.0, order + 1); }
@@ -187,46 +213,56 @@ private:
         return (std::uint64_t(x) << 32) ^ (std::uint64_t(y) & 0xffffffffu);
     }
 
-    void insert(int i) {
-        int order = std::ilogb(lengths_[i]);
-        double width = cellWidth(order);
-        groups_[order][cellKey(cellCoordinate(mids_[i].x, width), cellCoordinate(mids_[i].y, width))]
-            .push_back(i);
+    void insert(const Summary& e) {
+        const int order = std::ilogb(e.length);
+        const double width = cellWidth(order);
+        groups_[order][cellKey(cellCoordinate(e.midX, width), cellCoordinate(e.midY, width))].push_back(e);
     }
 
-    void collect(int i, const Cells& cells, int order, double radius, double lo, double hi,
+    void collect(const Summary& e, const Cells& cells, int order, double radius, double lo, double hi,
                  std::vector<int>& out) const {
         const double width = cellWidth(order);
-        const double mx = mids_[i].x, my = mids_[i].y;
-        const std::int64_t x0 = cellCoordinate(mx - radius, width), x1 = cellCoordinate(mx + radius, width);
-        const std::int64_t y0 = cellCoordinate(my - radius, width), y1 = cellCoordinate(my + radius, width);
+        const std::int64_t x0 = cellCoordinate(e.midX - radius, width),
+                           x1 = cellCoordinate(e.midX + radius, width);
+        const std::int64_t y0 = cellCoordinate(e.midY - radius, width),
+                           y1 = cellCoordinate(e.midY + radius, width);
         for (std::int64_t x = x0; x <= x1; ++x) {
             for (std::int64_t y = y0; y <= y1; ++y) {
                 auto cell = cells.find(cellKey(x, y));
                 if (cell == cells.end())
                     continue;
-                for (int j : cell->second) {
-                    if (j <= i || lengths_[j] < lo || lengths_[j] > hi)
-                        continue;
-                    double dx = double(mids_[j].x) - mx, dy = double(mids_[j].y) - my;
-                    if (dx * dx + dy * dy <= radius * radius && mayReachThreshold(i, j))
-                        out.push_back(j);
+                // A cell lists its edges in ascending order: skip to the later ones.
+                const std::vector<Summary>& members = cell->second;
+                auto later = std::upper_bound(members.begin(), members.end(), e.index,
+                                              [](int index, const Summary& m) { return index < m.index; });
+                for (; later != members.end(); ++later) {
+                    const Summary& f = *later;
+                    const double dx = double(f.midX) - e.midX, dy = double(f.midY) - e.midY;
+                    const double angle = std::fabs(double(e.unitX) * f.unitX + double(e.unitY) * f.unitY);
+                    const double reach = 0.5 * (e.length + double(f.length)) * reach_ * 1.001;
+                    // Each measure at or above the threshold, in forms without division (the
+                    // visibilities multiplied out); most members fail one of these tests, in no
+                    // foreseeable order, hence a single branch.
+                    const double tolerance = kVisibilitySlack * largestCoordinate_;
+                    const bool near = (f.length >= lo) & (f.length <= hi) &
+                                      (dx * dx + dy * dy <= reach * reach) & (angle >= threshold_) &
+                                      (2.0 * std::fabs(dx * f.unitX + dy * f.unitY) <=
+                                       e.length * angle * (1.0 - threshold_) + tolerance) &
+                                      (2.0 * std::fabs(dx * e.unitX + dy * e.unitY) <=
+                                       f.length * angle * (1.0 - threshold_) + tolerance);
+                    if (near && mayReachThreshold(e, f, angle, dx, dy))
+                        out.push_back(f.index);
                 }
             }
         }
     }
 
-    struct Direction {
-        double x, y;
-    };
-
     bool usable_ = false;
     double threshold_ = 0.0;
     double ratio_ = 0.0;
     double reach_ = 0.0;
-    std::vector<vec2f> mids_;
-    std::vector<float> lengths_;
-    std::vector<Direction> directions_;
+    double largestCoordinate_ = 0.0;
+    std::vector<Summary> summaries_;
     std::unordered_map<int, Cells> groups_;
 };
 
@@ -288,6 +324,119 @@ void attractRunByBlocks(const float* points, float* forces, int n, const PairTer
         _mm256_storeu_ps(fpx + c, sumX);
         _mm256_storeu_ps(fpx + n + c, sumY);
     }
+}
+
+// Edges of four points: the four points of P against two partners per vector. Returns where the
+// partners that did not fill a vector begin; the caller adds those one by one.
+const PairTerm* attractRunOfFours(const float* points, float* forces, const PairTerm* begin,
+                                  const PairTerm* end) {
+    const int n = 4, block = 8;
+    // Lane order per combination of the two partners' directions.
+    static const __m256i orders[2][2] = {
+        {_mm256_setr_epi32(3, 2, 1, 0, 7, 6, 5, 4), _mm256_setr_epi32(3, 2, 1, 0, 4, 5, 6, 7)},
+        {_mm256_setr_epi32(0, 1, 2, 3, 7, 6, 5, 4), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)}};
+    const float* px = points + begin->p * block;
+    float* fpx = forces + begin->p * block;
+    const __m256 pX = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(px));
+    const __m256 pY = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(px + n));
+    __m128 sumX = _mm_loadu_ps(fpx), sumY = _mm_loadu_ps(fpx + n);
+    const PairTerm* term = begin;
+    for (; term + 2 <= end; term += 2) {
+        const float* q0 = points + term[0].q * block;
+        const float* q1 = points + term[1].q * block;
+        const __m256i order = orders[term[0].inOrder][term[1].inOrder];
+        const __m256 qX =
+            _mm256_permutevar8x32_ps(_mm256_setr_m128(_mm_loadu_ps(q0), _mm_loadu_ps(q1)), order);
+        const __m256 qY =
+            _mm256_permutevar8x32_ps(_mm256_setr_m128(_mm_loadu_ps(q0 + n), _mm_loadu_ps(q1 + n)), order);
+        const __m256 C =
+            _mm256_setr_m128(_mm_set1_ps(term[0].compatibility), _mm_set1_ps(term[1].compatibility));
+        __m256 ax, ay;
+        attraction8(_mm256_sub_ps(qX, pX), _mm256_sub_ps(qY, pY), C, ax, ay);
+        sumX = _mm_add_ps(_mm_add_ps(sumX, _mm256_castps256_ps128(ax)), _mm256_extractf128_ps(ax, 1));
+        sumY = _mm_add_ps(_mm_add_ps(sumY, _mm256_castps256_ps128(ay)), _mm256_extractf128_ps(ay, 1));
+        ax = _mm256_permutevar8x32_ps(ax, order);
+        ay = _mm256_permutevar8x32_ps(ay, order);
+        float* f0 = forces + term[0].q * block;
+        float* f1 = forces + term[1].q * block;
+        _mm_storeu_ps(f0, _mm_sub_ps(_mm_loadu_ps(f0), _mm256_castps256_ps128(ax)));
+        _mm_storeu_ps(f0 + n, _mm_sub_ps(_mm_loadu_ps(f0 + n), _mm256_castps256_ps128(ay)));
+        _mm_storeu_ps(f1, _mm_sub_ps(_mm_loadu_ps(f1), _mm256_extractf128_ps(ax, 1)));
+        _mm_storeu_ps(f1 + n, _mm_sub_ps(_mm_loadu_ps(f1 + n), _mm256_extractf128_ps(ay, 1)));
+    }
+    _mm_storeu_ps(fpx, sumX);
+    _mm_storeu_ps(fpx + n, sumY);
+    return term;
+}
+
+// Edges of two points: the two points of P against four partners per vector, partner k in lanes
+// 2k and 2k+1. Returns where the partners that did not fill a vector begin.
+const PairTerm* attractRunOfTwos(const float* points, float* forces, const PairTerm* begin,
+                                 const PairTerm* end) {
+    const int block = 4;
+    // Lane order per combination of the four partners' directions (bit k for partner k).
+    struct Orders {
+        alignas(32) int lanes[16][8];
+        Orders() {
+            for (int bits = 0; bits < 16; ++bits) {
+                for (int k = 0; k < 4; ++k) {
+                    const bool inOrder = bits & (1 << k);
+                    lanes[bits][2 * k] = 2 * k + (inOrder ? 0 : 1);
+                    lanes[bits][2 * k + 1] = 2 * k + (inOrder ? 1 : 0);
+                }
+            }
+        }
+    };
+    static const Orders orders;
+    const float* px = points + begin->p * block;
+    float* fpx = forces + begin->p * block;
+    const __m256 pX = _mm256_setr_ps(px[0], px[1], px[0], px[1], px[0], px[1], px[0], px[1]);
+    const __m256 pY = _mm256_setr_ps(px[2], px[3], px[2], px[3], px[2], px[3], px[2], px[3]);
+    __m128 sumX = _mm_setr_ps(fpx[0], fpx[1], 0.0f, 0.0f), sumY = _mm_setr_ps(fpx[2], fpx[3], 0.0f, 0.0f);
+    const PairTerm* term = begin;
+    for (; term + 4 <= end; term += 4) {
+        const float* q[4];
+        float* f[4];
+        int bits = 0;
+        for (int k = 0; k < 4; ++k) {
+            q[k] = points + term[k].q * block;
+            f[k] = forces + term[k].q * block;
+            bits |= int(term[k].inOrder) << k;
+        }
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(orders.lanes[bits]));
+        const __m256 qX = _mm256_permutevar8x32_ps(
+            _mm256_setr_ps(q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1]), order);
+        const __m256 qY = _mm256_permutevar8x32_ps(
+            _mm256_setr_ps(q[0][2], q[0][3], q[1][2], q[1][3], q[2][2], q[2][3], q[3][2], q[3][3]), order);
+        const __m256 C = _mm256_setr_ps(term[0].compatibility, term[0].compatibility, term[1].compatibility,
+                                        term[1].compatibility, term[2].compatibility, term[2].compatibility,
+                                        term[3].compatibility, term[3].compatibility);
+        __m256 ax, ay;
+        attraction8(_mm256_sub_ps(qX, pX), _mm256_sub_ps(qY, pY), C, ax, ay);
+        const __m128 lowX = _mm256_castps256_ps128(ax), highX = _mm256_extractf128_ps(ax, 1);
+        const __m128 lowY = _mm256_castps256_ps128(ay), highY = _mm256_extractf128_ps(ay, 1);
+        sumX = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(sumX, lowX), _mm_movehl_ps(lowX, lowX)), highX),
+                          _mm_movehl_ps(highX, highX));
+        sumY = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(sumY, lowY), _mm_movehl_ps(lowY, lowY)), highY),
+                          _mm_movehl_ps(highY, highY));
+        alignas(32) float x[8], y[8];
+        _mm256_store_ps(x, _mm256_permutevar8x32_ps(ax, order));
+        _mm256_store_ps(y, _mm256_permutevar8x32_ps(ay, order));
+        for (int k = 0; k < 4; ++k) {
+            f[k][0] -= x[2 * k];
+            f[k][1] -= x[2 * k + 1];
+            f[k][2] -= y[2 * k];
+            f[k][3] -= y[2 * k + 1];
+        }
+    }
+    alignas(16) float x[4], y[4];
+    _mm_store_ps(x, sumX);
+    _mm_store_ps(y, sumY);
+    fpx[0] = x[0];
+    fpx[1] = x[1];
+    fpx[2] = y[0];
+    fpx[3] = y[1];
+    return term;
 }
 
 }  // namespace avx2
@@ -367,28 +516,17 @@ public:
     // pairs are visited one by one in list order, so the result is the same to the last bit: the
     // list is ordered by first edge, and within the run of pairs sharing a first edge P every
     // partner occurs once, so P's forces may take the whole run point by point, with the running
-    // sums held in registers.
+    // sums held in registers. The vector forms cover whole vectors of partners and leave the rest
+    // of a run to the point-by-point form.
     void addAttractions(const std::vector<PairTerm>& terms, const std::vector<size_t>& runs) {
         for (size_t r = 0; r + 1 < runs.size(); ++r) {
             const PairTerm* begin = terms.data() + runs[r];
             const PairTerm* end = terms.data() + runs[r + 1];
-#if defined(EDGE_BUNDLE_HAS_AVX2_KERNELS)
-            if (n_ >= 8 && hasAvx2()) {
-                avx2::attractRunByBlocks(points_.data(), forces_.data(), n_, begin, end);
-                continue;
-            }
-#endif
-#if defined(__SSE2__)
-            if (n_ >= 4)
-                attractRunByBlocks(begin, end);
-            else
-                attractRunAcrossPairs(begin, end);
-#else
-            for (const PairTerm* term = begin; term != end; ++term) {
+            const PairTerm* rest = attractRunInVectors(begin, end);
+            for (; rest != end; ++rest) {
                 for (int c = 0; c < n_; ++c)
-                    attractPoints(*term, c);
+                    attractPoints(*rest, c);
             }
-#endif
         }
     }
 
@@ -407,12 +545,8 @@ public:
     }
 
 private:
-    float* xs(int e) {
-        return &points_[size_t(e) * 2 * n_];
-    }
-    float* fxs(int e) {
-        return &forces_[size_t(e) * 2 * n_];
-    }
+    float* xs(int e) { return &points_[size_t(e) * 2 * n_]; }
+    float* fxs(int e) { return &forces_[size_t(e) * 2 * n_]; }
     vec2f point(int e, int i) const {
         const size_t base = size_t(e) * 2 * n_;
         return makeVec2f(points_[base + i], points_[base + n_ + i]);
@@ -441,11 +575,28 @@ private:
         fxs(term.q)[n_ + q] -= ay;
     }
 
+    // Returns where the partners that the vector forms left begin.
+    const PairTerm* attractRunInVectors(const PairTerm* begin, const PairTerm* end) {
+#if defined(EDGE_BUNDLE_HAS_AVX2_KERNELS)
+        if (n_ >= 2 && hasAvx2()) {
+            float* points = points_.data();
+            float* forces = forces_.data();
+            if (n_ == 2)
+                return avx2::attractRunOfTwos(points, forces, begin, end);
+            if (n_ == 4)
+                return avx2::attractRunOfFours(points, forces, begin, end);
+            avx2::attractRunByBlocks(points, forces, n_, begin, end);
+            return end;
+        }
+#endif
 #if defined(__SSE2__)
-    static __m128 reversed(__m128 v) {
-        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+        if (n_ == 1)
+            return attractRunOfOnes(begin, end);
+#endif
+        return begin;
     }
 
+#if defined(__SSE2__)
     // Four lanes of attractionComponent; sqrt and division are correctly rounded, as in the scalar.
     static void attraction4(__m128 dx, __m128 dy, __m128 C, __m128& ax, __m128& ay) {
         const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
@@ -456,81 +607,33 @@ private:
         ay = _mm_and_ps(valid, _mm_mul_ps(dy, factor));
     }
 
-    static void accumulate(float* f, __m128 v) {
-        _mm_storeu_ps(f, _mm_add_ps(_mm_loadu_ps(f), v));
-    }
-    static void subtract(float* f, __m128 v) {
-        _mm_storeu_ps(f, _mm_sub_ps(_mm_loadu_ps(f), v));
-    }
-
-    // Edges of at least four points: four points of P at a time against every partner of the run.
-    // Opposite partners are read and written reversed; the choice is made without a branch, as
-    // the directions of the partners follow no pattern.
-    void attractRunByBlocks(const PairTerm* begin, const PairTerm* end) {
-        const int n = n_;
-        const float* px = xs(begin->p);
-        float* fpx = fxs(begin->p);
-        for (int c = 0; c < n; c += 4) {
-            const __m128 pX = _mm_loadu_ps(px + c), pY = _mm_loadu_ps(px + n + c);
-            __m128 sumX = _mm_loadu_ps(fpx + c), sumY = _mm_loadu_ps(fpx + n + c);
-            for (const PairTerm* term = begin; term != end; ++term) {
-                const float* qx = xs(term->q);
-                float* fqx = fxs(term->q);
-                const int q = term->inOrder ? c : n - 4 - c;
-                const __m128 flip = _mm_castsi128_ps(_mm_set1_epi32(term->inOrder ? 0 : -1));
-                const __m128 qX = oriented(_mm_loadu_ps(qx + q), flip);
-                const __m128 qY = oriented(_mm_loadu_ps(qx + n + q), flip);
-                __m128 ax, ay;
-                attraction4(_mm_sub_ps(qX, pX), _mm_sub_ps(qY, pY), _mm_set1_ps(term->compatibility), ax, ay);
-                sumX = _mm_add_ps(sumX, ax);
-                sumY = _mm_add_ps(sumY, ay);
-                _mm_storeu_ps(fqx + q, _mm_sub_ps(_mm_loadu_ps(fqx + q), oriented(ax, flip)));
-                _mm_storeu_ps(fqx + n + q, _mm_sub_ps(_mm_loadu_ps(fqx + n + q), oriented(ay, flip)));
+    // Edges of one point: P's point against four partners per vector.
+    const PairTerm* attractRunOfOnes(const PairTerm* begin, const PairTerm* end) {
+        const __m128 pX = _mm_set1_ps(points_[begin->p * 2]), pY = _mm_set1_ps(points_[begin->p * 2 + 1]);
+        float sumX = forces_[begin->p * 2], sumY = forces_[begin->p * 2 + 1];
+        const PairTerm* term = begin;
+        for (; term + 4 <= end; term += 4) {
+            const float* q[4];
+            for (int k = 0; k < 4; ++k)
+                q[k] = &points_[term[k].q * 2];
+            const __m128 C = _mm_setr_ps(term[0].compatibility, term[1].compatibility, term[2].compatibility,
+                                         term[3].compatibility);
+            __m128 vx, vy;
+            attraction4(_mm_sub_ps(_mm_setr_ps(q[0][0], q[1][0], q[2][0], q[3][0]), pX),
+                        _mm_sub_ps(_mm_setr_ps(q[0][1], q[1][1], q[2][1], q[3][1]), pY), C, vx, vy);
+            alignas(16) float ax[4], ay[4];
+            _mm_store_ps(ax, vx);
+            _mm_store_ps(ay, vy);
+            for (int k = 0; k < 4; ++k) {
+                sumX += ax[k];
+                sumY += ay[k];
+                forces_[term[k].q * 2] -= ax[k];
+                forces_[term[k].q * 2 + 1] -= ay[k];
             }
-            _mm_storeu_ps(fpx + c, sumX);
-            _mm_storeu_ps(fpx + n + c, sumY);
         }
-    }
-
-    static __m128 oriented(__m128 v, __m128 flip) {
-        return _mm_or_ps(_mm_and_ps(flip, reversed(v)), _mm_andnot_ps(flip, v));
-    }
-
-    // Edges of one or two points: one point of P against four partners at a time.
-    void attractRunAcrossPairs(const PairTerm* begin, const PairTerm* end) {
-        const int n = n_;
-        for (int c = 0; c < n; ++c) {
-            const __m128 pX = _mm_set1_ps(xs(begin->p)[c]), pY = _mm_set1_ps(xs(begin->p)[n + c]);
-            float sumX = fxs(begin->p)[c], sumY = fxs(begin->p)[n + c];
-            const PairTerm* term = begin;
-            for (; term + 4 <= end; term += 4) {
-                const int q0 = partner(term[0], c), q1 = partner(term[1], c), q2 = partner(term[2], c),
-                          q3 = partner(term[3], c);
-                const float *x0 = xs(term[0].q) + q0, *x1 = xs(term[1].q) + q1, *x2 = xs(term[2].q) + q2,
-                            *x3 = xs(term[3].q) + q3;
-                __m128 ax, ay;
-                attraction4(_mm_sub_ps(_mm_setr_ps(x0[0], x1[0], x2[0], x3[0]), pX),
-                            _mm_sub_ps(_mm_setr_ps(x0[n], x1[n], x2[n], x3[n]), pY),
-                            _mm_setr_ps(term[0].compatibility, term[1].compatibility, term[2].compatibility,
-                                        term[3].compatibility),
-                            ax, ay);
-                float* const forces[4] = {fxs(term[0].q) + q0, fxs(term[1].q) + q1, fxs(term[2].q) + q2,
-                                          fxs(term[3].q) + q3};
-                for (int k = 0; k < 4; ++k) {
-                    const float x = _mm_cvtss_f32(ax), y = _mm_cvtss_f32(ay);
-                    sumX += x;
-                    sumY += y;
-                    forces[k][0] -= x;
-                    forces[k][n] -= y;
-                    ax = _mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 3, 2, 1));
-                    ay = _mm_shuffle_ps(ay, ay, _MM_SHUFFLE(0, 3, 2, 1));
-                }
-            }
-            fxs(begin->p)[c] = sumX;
-            fxs(begin->p)[n + c] = sumY;
-            for (; term != end; ++term)
-                attractPoints(*term, c);
-        }
+        forces_[begin->p * 2] = sumX;
+        forces_[begin->p * 2 + 1] = sumY;
+        return term;
     }
 #endif
 

@@ -104,12 +104,28 @@ bool unitShortestPaths(T** D, int n) {
         return false;
     }
 
-    std::vector<std::vector<int>> out(n), in(n);
+    // Out- and in-neighbours in compressed rows: the searches walk them n times.
+    std::vector<int> outStart(n + 1, 0), inStart(n + 1, 0);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             if (i != j && D[i][j] == T(1)) {
-                out[i].push_back(j);
-                in[j].push_back(i);
+                ++outStart[i + 1];
+                ++inStart[j + 1];
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        outStart[i + 1] += outStart[i];
+        inStart[i + 1] += inStart[i];
+    }
+    std::vector<int> out(outStart[n]), in(inStart[n]);
+    std::vector<int> outFill(outStart.begin(), outStart.end() - 1),
+        inFill(inStart.begin(), inStart.end() - 1);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (i != j && D[i][j] == T(1)) {
+                out[outFill[i]++] = j;
+                in[inFill[j]++] = i;
             }
         }
     }
@@ -121,7 +137,8 @@ bool unitShortestPaths(T** D, int n) {
         queue[tail++] = s;
         while (head < tail) {
             const int u = queue[head++];
-            for (int v : out[u]) {
+            for (int e = outStart[u]; e < outStart[u + 1]; ++e) {
+                const int v = out[e];
                 if (hops[v] < 0) {
                     hops[v] = hops[u] + 1;
                     queue[tail++] = v;
@@ -133,7 +150,8 @@ bool unitShortestPaths(T** D, int n) {
                 D[s][t] = static_cast<T>(hops[t]);
             }
         }
-        for (int k : in[s]) {
+        for (int e = inStart[s]; e < inStart[s + 1]; ++e) {
+            const int k = in[e];
             if (hops[k] >= 0) {
                 D[s][s] = std::min(D[s][s], static_cast<T>(hops[k] + 1));
             }
@@ -251,8 +269,8 @@ double weightedDifferencesAndScatter(const T* c, const T* x, T xi, double* other
 }
 
 #if defined(__SSE2__)
-// These two loops run over all n^2 pairs in every step; the compiler keeps the square root scalar
-// (it may set errno), so they are written four lanes wide.
+// The loops below run over all pairs in every step. The compiler keeps a square root scalar (it
+// may set errno), so they are written four lanes wide.
 inline void pullCoefficients(float* c, const float* K, int n, float minimumSquared) {
     const __m128 minimum = _mm_set1_ps(minimumSquared);
     const __m128 half = _mm_set1_ps(0.5f), threeHalves = _mm_set1_ps(1.5f);
@@ -376,9 +394,9 @@ void runMajorization(T** D, T** X, T** Lw, int n, int dim, int iterations) {
     if (n <= 0 || dim <= 0) {
         return;
     }
-    T* kBlock = nullptr;
-    T** K = nullptr;
-    allocateMatrix(kBlock, K, n, n);
+    // K = Lw .* D stands in for Lz, which is never stored: Lz[i][j] = K[i][j] / |x_i - x_j|.
+    MatrixData<T> kMatrix(n, n);
+    T** K = kMatrix.getMatrixPointer();
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             K[i][j] = (j == i || Lw[i][j] == T(0)) ? T(0) : Lw[i][j] * D[i][j];
@@ -411,8 +429,6 @@ void runMajorization(T** D, T** X, T** Lw, int n, int dim, int iterations) {
             }
         }
     }
-    delete[] kBlock;
-    delete[] K;
 }
 
 // D: ideal distances in (pairs without an edge carry a value whose square overflows float, such
@@ -432,6 +448,56 @@ template <class T>
 void stressMajorization(T** D, T** X, int const& n, int const& dim, bool const& random) {
     MatrixData<T> weights(n, n, T(1));
     stressMajorization(D, X, weights.getMatrixPointer(), n, dim, random);
+}
+
+// Maximum-entropy stress: the stress pull towards graph distances plus, over every pair, an
+// entropy push of strength alpha that spreads the nodes (q >= 0 pushes, q < 0 pulls). Each sweep
+// moves the nodes one after another, later nodes seeing the new places of earlier ones.
+template <class T>
+void maxentStressMajorization(T** D, T** X, int const& n, int const& dim, T const& alpha, T const& q,
+                              bool const& random) {
+    if (random) {
+        randomStart(X, n, dim);
+    }
+    shortestPaths(D, n);
+    const T threshold = minimumSeparation<T>();
+    const T h = q >= T(0) ? alpha : -alpha;
+    std::vector<double> rowWeight(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            if (j != i) {
+                rowWeight[i] += pairWeight(T(1), D[i][j]);
+            }
+        }
+    }
+    std::vector<double> moved(dim);
+    for (int sweep = 0; sweep < kStressMajorizationIterations; ++sweep) {
+        for (int i = 0; i < n; ++i) {
+            // A node with no path to any other has nothing to balance the push against.
+            if (rowWeight[i] <= 0.0) {
+                continue;
+            }
+            std::fill(moved.begin(), moved.end(), 0.0);
+            for (int j = 0; j < n; ++j) {
+                if (j == i) {
+                    continue;
+                }
+                const T delta = distance(X, dim, i, j);
+                const double w = pairWeight(T(1), D[i][j]) / rowWeight[i];
+                const bool apart = delta >= threshold;
+                const double stretch = apart && w > 0.0 ? static_cast<double>(D[i][j]) / delta : 0.0;
+                const double push =
+                    apart ? h / rowWeight[i] / std::pow(static_cast<double>(delta), 2.0 + q) : 0.0;
+                for (int d = 0; d < dim; ++d) {
+                    const double away = static_cast<double>(X[d][i]) - X[d][j];
+                    moved[d] += w * (X[d][j] + stretch * away) + push * away;
+                }
+            }
+            for (int d = 0; d < dim; ++d) {
+                X[d][i] = static_cast<T>(moved[d]);
+            }
+        }
+    }
 }
 
 #endif

@@ -357,28 +357,60 @@ void HighOrderNetworkData::average(std::vector<std::map<vec2i, float>> const& ma
     }
 }
 
+namespace {
+
+bool edgeBefore(HighOrderEdge const& a, HighOrderEdge const& b) {
+    return a.from != b.from ? a.from < b.from : a.to < b.to;
+}
+
+bool strictlyAscending(std::vector<HighOrderEdge> const& edges) {
+    return std::adjacent_find(edges.begin(), edges.end(), [](HighOrderEdge const& a, HighOrderEdge const& b) {
+               return !edgeBefore(a, b);
+           }) == edges.end();
+}
+
+// The contribution of an edge present in both networks; one without probability in either has
+// not changed.
+float relativeChange(float const& pa, float const& pb) {
+    float larger = std::max(pa, pb);
+    return larger > 0.0f ? std::fabs(pa - pb) / larger : 0.0f;
+}
+
+}  // namespace
+
 float HighOrderNetworkData::diff(HighOrderNetwork* a, HighOrderNetwork* b) {
+    std::vector<HighOrderEdge> const& edgesA = a->getEdges();
+    std::vector<HighOrderEdge> const& edgesB = b->getEdges();
     float s = 0.0f;
     int n = 0;
-    for (HighOrderEdge const& e : a->getEdges()) {
-        ++n;
-        int f = b->getEdgeId(e.from, e.to);
-        if (f < 0) {
-            s += 1.0f;
-            continue;
-        }
-        float pa = e.probability;
-        float pb = b->getEdge(f).probability;
-        float larger = std::max(pa, pb);
-        // An edge without probability in both networks has not changed.
-        if (larger > 0.0f)
-            s += std::fabs(pa - pb) / larger;
-    }
-    for (HighOrderEdge const& f : b->getEdges()) {
-        if (a->getEdgeId(f.from, f.to) < 0) {
-            s += 1.0f;
+    int onlyInB = 0;
+    if (strictlyAscending(edgesA) && strictlyAscending(edgesB)) {
+        // Networks built from edge maps number their edges by ascending (source, target): one merge
+        // walk finds the common edges. The terms are added in the same order as by lookups.
+        size_t j = 0;
+        for (HighOrderEdge const& e : edgesA) {
             ++n;
+            for (; j < edgesB.size() && edgeBefore(edgesB[j], e); ++j)
+                ++onlyInB;
+            if (j < edgesB.size() && !edgeBefore(e, edgesB[j]))
+                s += relativeChange(e.probability, edgesB[j++].probability);
+            else
+                s += 1.0f;
         }
+        onlyInB += int(edgesB.size() - j);
+    } else {
+        for (HighOrderEdge const& e : edgesA) {
+            ++n;
+            int f = b->getEdgeId(e.from, e.to);
+            s += f < 0 ? 1.0f : relativeChange(e.probability, b->getEdge(f).probability);
+        }
+        for (HighOrderEdge const& f : edgesB)
+            if (a->getEdgeId(f.from, f.to) < 0)
+                ++onlyInB;
+    }
+    for (int k = 0; k < onlyInB; ++k) {
+        s += 1.0f;
+        ++n;
     }
     return n == 0 ? 0.0f : s / float(n);
 }

@@ -13,7 +13,19 @@ bool readWholeFile(char const* path, std::string& text) {
     std::ifstream file;
     if (!open_file(file, path, false))
         return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0) {
+        // Not a seekable file: read it as a stream.
+        file.clear();
+        file.seekg(0);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return true;
+    }
+    file.seekg(0);
+    text.resize(size_t(size));
+    file.read(text.data(), size);
+    text.resize(size_t(file.gcount()));
     return true;
 }
 

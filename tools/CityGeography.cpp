@@ -47,16 +47,6 @@ GeoPolygon statenIslandOutline() {
             {-74.150, 40.535}, {-74.200, 40.505}, {-74.245, 40.495}};
 }
 
-double polygonAreaKm2(const GeoPolygon& polygon) {
-    double twiceArea = 0.0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const GeoPoint& a = polygon[i];
-        const GeoPoint& b = polygon[(i + 1) % polygon.size()];
-        twiceArea += a.lon * b.lat - b.lon * a.lat;
-    }
-    return std::fabs(twiceArea) * 0.5 * kmPerDegreeLon * kmPerDegreeLat;
-}
-
 }  // namespace
 
 bool polygonContains(const GeoPolygon& polygon, const GeoPoint& p) {
@@ -89,23 +79,6 @@ bool CityGeography::contains(int b, const GeoPoint& p) const {
         }
     }
     return false;
-}
-
-int CityGeography::boroughAt(const GeoPoint& p) const {
-    for (int b = 0; b < numBoroughs(); ++b) {
-        if (contains(b, p)) {
-            return b;
-        }
-    }
-    return -1;
-}
-
-double CityGeography::areaKm2(int b) const {
-    double area = 0.0;
-    for (const GeoPolygon& polygon : boroughs[b].polygons) {
-        area += polygonAreaKm2(polygon);
-    }
-    return area;
 }
 
 void CityGeography::bounds(int b, GeoPoint& lo, GeoPoint& hi) const {

@@ -28,9 +28,6 @@ public:
     int numBoroughs() const { return int(boroughs.size()); }
     const Borough& borough(int b) const { return boroughs[b]; }
     bool contains(int b, const GeoPoint& p) const;
-    // The borough containing p, or -1.
-    int boroughAt(const GeoPoint& p) const;
-    double areaKm2(int b) const;
     void bounds(int b, GeoPoint& lo, GeoPoint& hi) const;
 
     static double distanceKm(const GeoPoint& a, const GeoPoint& b);

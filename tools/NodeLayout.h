@@ -18,7 +18,6 @@ public:
     PlanePoint position(const PlacePath& path) const;
     int group(const PlacePath& path) const { return placeGroups[path.back()]; }
     int numGroups() const;
-    const std::vector<PlanePoint>& anchors() const { return placeAnchors; }
 
 private:
     void spreadAnchors();

@@ -94,5 +94,12 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
         return false;
     }
     summary.files.push_back(attributeFile);
+    // The application keeps the average network and the edge bundles of the last data set it
+    // loaded beside the networks; they describe the old networks, so a new data set drops them.
+    for (const char* cache : {"avg_network.csv", "avg_network.edge_bundle"}) {
+        if (fs::remove(networkDir / cache, ec)) {
+            summary.removedFiles.push_back((networkDir / cache).string());
+        }
+    }
     return true;
 }

@@ -31,6 +31,8 @@ struct GenerationSummary {
     int datasetNodes = 0;
     std::vector<NetworkSummary> networks;
     std::vector<std::string> files;
+    // Caches of an earlier data set that no longer match the new files.
+    std::vector<std::string> removedFiles;
 };
 
 class TaxiDataGenerator {

@@ -38,7 +38,7 @@ std::vector<Trajectory> TrajectorySimulator::simulateWeek(const WeekProfile& wee
 
 int TrajectorySimulator::drawHomeBorough(DatagenRandom& random) const {
     // Most cabs work the island; the rest stay in their outer borough.
-    static const std::vector<double> shares = {0.5, 0.2, 0.17, 0.09, 0.04};
+    static const std::vector<double> shares = {0.4, 0.24, 0.2, 0.11, 0.05};
     std::vector<double> weights(regionsOfBorough.size(), 0.0);
     for (size_t b = 0; b < weights.size() && b < shares.size(); ++b) {
         weights[b] = regionsOfBorough[b].empty() ? 0.0 : shares[b];

@@ -15,8 +15,8 @@ constexpr double preferredBoroughFactor = 2.5;
 // makes the third place back matter.
 constexpr int routeFamilies = 150;
 constexpr int routesPerFamily = 3;
-constexpr double errandLoopChance = 0.15;
-constexpr int usualDestinations = 20;
+constexpr double errandLoopChance = 0.25;
+constexpr int usualDestinations = 14;
 
 double boroughAffinity(int from, int to) {
     if (from == to) {

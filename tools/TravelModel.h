@@ -39,7 +39,6 @@ public:
     // commuteChance scales the commute rules (weekends and holidays have fewer).
     int nextPlace(const TravelHistory& h, int homeBorough, double commuteChance, DatagenRandom& random) const;
 
-    const std::vector<CommuteRoute>& routes() const { return commuteRoutes; }
     int numPlaces() const { return int(regions.size()); }
 
 private:

@@ -1,91 +1,20 @@
 // moxview-datagen: writes Moxview's built-in synthetic taxi data set.
-#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "GeneratorCommandLine.h"
 #include "TaxiDataGenerator.h"
 
 namespace {
 
-void printUsage(FILE* out) {
-    std::fprintf(
-        out,
-        "Usage: moxview-datagen [--out DIR] [--seed N] [--scale F]\n"
-        "Writes the synthetic taxi data set of Moxview under DIR (the data root that holds NYC-data/).\n"
-        "  --out DIR    data root; default: the repository's data/ folder (../../data beside this program)\n"
-        "  --seed N     random seed, a non-negative integer (default 2013); a seed always gives the same "
-        "files\n"
-        "  --scale F    multiplies the number of simulated trips (default 1; e.g. 4 for a benchmark set)\n");
-}
-
-// The program lives in build/bin; the repository's data folder is two levels up.
-std::string defaultDataRoot(const char* argv0) {
+std::string programPath(const char* argv0) {
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        exe = std::filesystem::absolute(argv0, ec);
-    }
-    return (exe.parent_path() / ".." / ".." / "data").lexically_normal().string();
-}
-
-bool parseSeed(const std::string& text, uint64_t& seed) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return false;
-    }
-    seed = value;
-    return true;
-}
-
-bool parseScale(const std::string& text, double& scale) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    // Above this the simulation would need more memory than a desktop has.
-    constexpr double maxScale = 200.0;
-    if (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0.0 || value > maxScale) {
-        return false;
-    }
-    scale = value;
-    return true;
-}
-
-bool parseArguments(int argc, char** argv, GeneratorOptions& options) {
-    options.dataRoot = defaultDataRoot(argv[0]);
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            printUsage(stdout);
-            std::exit(0);
-        }
-        if (i + 1 >= argc || (arg != "--out" && arg != "--seed" && arg != "--scale")) {
-            std::fprintf(stderr, "moxview-datagen: unknown or incomplete option \"%s\"\n", arg.c_str());
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--out") {
-            options.dataRoot = value;
-        } else if (arg == "--seed" && !parseSeed(value, options.seed)) {
-            std::fprintf(stderr, "moxview-datagen: --seed needs a non-negative integer, not \"%s\"\n",
-                         value.c_str());
-            return false;
-        } else if (arg == "--scale" && !parseScale(value, options.scale)) {
-            std::fprintf(stderr,
-                         "moxview-datagen: --scale needs a number above 0 and at most 200, not \"%s\"\n",
-                         value.c_str());
-            return false;
-        }
-    }
-    return true;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0, ec).string() : exe.string();
 }
 
 void printSummary(const GenerationSummary& summary, double seconds) {
@@ -100,6 +29,9 @@ void printSummary(const GenerationSummary& summary, double seconds) {
     for (const std::string& file : summary.files) {
         std::printf("wrote %s\n", file.c_str());
     }
+    for (const std::string& file : summary.removedFiles) {
+        std::printf("removed the outdated cache %s\n", file.c_str());
+    }
     std::printf("done in %.2f s\n", seconds);
 }
 
@@ -107,13 +39,22 @@ void printSummary(const GenerationSummary& summary, double seconds) {
 
 int main(int argc, char** argv) {
     GeneratorOptions options;
-    if (!parseArguments(argc, argv, options)) {
-        printUsage(stderr);
-        return 2;
+    options.dataRoot = GeneratorCommandLine::dataRootBeside(programPath(argv[0]));
+    std::string error;
+    switch (GeneratorCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        case GeneratorCommandLine::Outcome::ShowHelp:
+            std::fputs(GeneratorCommandLine::usage().c_str(), stdout);
+            return 0;
+        case GeneratorCommandLine::Outcome::Error:
+            std::fprintf(stderr, "moxview-datagen: %s\n%s", error.c_str(),
+                         GeneratorCommandLine::usage().c_str());
+            return 2;
+        case GeneratorCommandLine::Outcome::Run:
+            break;
     }
+
     const auto start = std::chrono::steady_clock::now();
     GenerationSummary summary;
-    std::string error;
     if (!TaxiDataGenerator(options).run(summary, error)) {
         std::fprintf(stderr, "moxview-datagen: %s\n", error.c_str());
         return 1;

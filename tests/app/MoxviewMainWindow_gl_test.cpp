@@ -1,13 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "DataManager.h"
+#include "HighOrderNetworkData.h"
 #include "MoxviewMainWindow.h"
+#include "TaxiDataGenerator.h"
 #include "ViewportWidget.h"
 
+namespace {
+
+// The program finds its data at "../../data/" relative to its working directory, so each test
+// runs in root/work/bin of a folder of its own, with or without a small generated root/data.
+class StartUpDirectory {
+public:
+    explicit StartUpDirectory(bool withData) : previous(QDir::currentPath()) {
+        QDir(root.path()).mkpath("work/bin");
+        if (withData)
+            generateData();
+        QDir::setCurrent(root.path() + "/work/bin");
+    }
+    ~StartUpDirectory() { QDir::setCurrent(previous); }
+    const GenerationSummary& getSummary() const { return summary; }
+
+private:
+    void generateData() {
+        GeneratorOptions options;
+        options.dataRoot = (root.path() + "/data").toStdString();
+        options.scale = 0.05;
+        std::string error;
+        if (!TaxiDataGenerator(options).run(summary, error))
+            ADD_FAILURE() << error;
+    }
+
+    QTemporaryDir root;
+    QString previous;
+    GenerationSummary summary;
+};
+
+int64_t registeredPointer(const char* name) {
+    bool ok = false;
+    return DataManager::sharedManager()->getPointerValue(name, ok);
+}
+
+}  // namespace
+
 TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
+    StartUpDirectory directory(true);
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -30,6 +73,7 @@ TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
 }
 
 TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
+    StartUpDirectory directory(true);
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -57,4 +101,34 @@ TEST(MoxviewMainWindow, DestroyingBeforeTheViewportWasInitialisedIsSafe) {
     window->hideAggView(true);
     window->hideAggView(false);
     delete window;
+}
+
+TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
+    StartUpDirectory directory(true);
+    MoxviewMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    HighOrderNetworkData* data = reinterpret_cast<HighOrderNetworkData*>(registeredPointer("Data"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->isLoaded());
+    EXPECT_EQ(data->getNumNetwork(), int(directory.getSummary().networks.size()));
+    ASSERT_NE(data->getMox(), nullptr);
+}
+
+// Kept last in this file: it makes the application leave its event loops.
+TEST(MoxviewMainWindow, StartUpWithoutDataEndsTheProgramWithAFailureStatus) {
+    StartUpDirectory directory(false);
+    MoxviewMainWindow window;
+    testing::internal::CaptureStdout();
+    window.show();
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, [&] { loop.exit(99); });
+    const int status = loop.exec();
+    fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(status, EXIT_FAILURE);
+    EXPECT_NE(output.find("NYCPOI.csv"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Finished."), std::string::npos) << output;
 }

@@ -322,3 +322,86 @@ TEST(CurveGeometry, PointsOnTheCurveStartAndEndAtTheTrimmedEnds) {
     vec2f trimmed = view.findPointOnCurve(0.0f, a, b, 1.0f, 1.0f);
     EXPECT_NEAR(length(trimmed - a), 1.0f, 0.01f);  // an arc length of 1 cut from the start
 }
+
+namespace {
+// Counts the line segments a drawing call sends down the pipeline (OpenGL feedback mode).
+int countLineSegments(const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(200000);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    int used = glRenderMode(GL_RENDER);
+    int lines = 0;
+    for (int i = 0; i < used;) {
+        int token = int(buffer[i++]);
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            ++lines;
+            i += 4;
+        } else if (token == GL_POLYGON_TOKEN) {
+            i += 1 + 2 * int(buffer[i]);
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += 2;
+        } else {
+            i += 1;  // pass-through
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+TEST_F(PrimitivesTest, ArcSegmentCountFollowsTheSweep) {
+    const float pi = float(M_PI);
+    struct Case {
+        float a0, a1;
+        int segments;
+    } cases[] = {{0, pi / 2, 80}, {0, 2 * pi, 320}, {1, 1, 1}, {1, 0.5f, 1}, {0, 2.01f * pi, 1}};
+    std::vector<int> counted;
+    paint([&](SceneView& v) {
+        for (const Case& c : cases) {
+            counted.push_back(countLineSegments(
+                [&] { v.drawArc(makeVec2f(100, 100), 10, 20, c.a0, c.a1, kNone, 1, kBlack); }));
+        }
+    });
+    ASSERT_EQ(counted.size(), 5u);
+    for (size_t i = 0; i < counted.size(); ++i)  // two arcs per segment and the two radial ends
+        EXPECT_EQ(counted[i], 2 * cases[i].segments + 2) << "case " << i;
+}
+
+TEST_F(PrimitivesTest, HorizontalCurveThresholdIsOnePercentOfTheViewWidth) {
+    std::vector<int> counted;
+    paint([&](SceneView& v) {  // 200 wide: threshold 2
+        for (float dy : {1.9f, 2.0f, 2.9f})
+            counted.push_back(countLineSegments(
+                [&] { v.drawHorizontalCurve(makeVec2f(20, 100), makeVec2f(180, 100 + dy), 1, kBlack); }));
+    });
+    EXPECT_EQ(counted, std::vector<int>({1, 20, 20}));
+}
+
+TEST_F(PrimitivesTest, BoundaryDrawsOneLinePerChosenEdge) {
+    std::vector<int> counted;
+    paint([&](SceneView& v) {
+        for (char flags : {0, 1, 6, 15})
+            counted.push_back(countLineSegments([&] { v.drawBoundary(flags); }));
+    });
+    EXPECT_EQ(counted, std::vector<int>({0, 1, 2, 4}));
+}
+
+TEST_F(PrimitivesTest, FractionalViewportIsTruncatedWithinTheView) {
+    class Pane : public DisplayWidget {
+    public:
+        Pane() : DisplayWidget(600, 0, 301, 200, "Primitives.Pane") {}
+        void init() override {}
+        void display() override {}
+        void menuCallback(const std::string&) override {}
+    } pane;
+    GLint viewportBox[4] = {0, 0, 0, 0};
+    paint([&](SceneView&) {
+        pane.setViewport(0.5f, 1.0f, 0.0f, 1.0f);
+        glGetIntegerv(GL_VIEWPORT, viewportBox);
+    });
+    EXPECT_EQ(viewportBox[0], 750);
+    EXPECT_EQ(viewportBox[1], 0);
+    EXPECT_EQ(viewportBox[2], 150);
+    EXPECT_EQ(viewportBox[3], 200);
+}

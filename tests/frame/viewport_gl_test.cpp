@@ -558,3 +558,20 @@ TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
     EXPECT_EQ(readAll("dummy.bmp"), original);
 }
+
+TEST_F(ViewportTest, CursorFollowsTheViewUnderTheMouse) {
+    c->setCursorShape(CURSOR_OPEN_HAND);
+    move(300, 100);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
+    move(50, 50);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(CursorShape, UnknownKindsAndMissingImagesGiveTheArrow) {
+    EXPECT_EQ(getCursorShape(7).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(getCursorShape(CURSOR_CLOSED_HAND).shape(), Qt::ClosedHandCursor);
+    testing::internal::CaptureStdout();
+    QCursor pencil = getCursorShape(CURSOR_PENCIL);  // no "./Cursor/pencil.png" here
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(pencil.shape(), Qt::ArrowCursor);
+}

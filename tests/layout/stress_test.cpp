@@ -324,4 +324,24 @@ TEST(StressMajorization, SixArgumentFormLeavesLaplacianAndDistances) {
     expectAllFinite(X);
 }
 
+TEST(StressMajorization, MaximumEntropyVariantStraightensAndSpreads) {
+    float spanWithoutPush = 0.0f;
+    for (float alpha : {0.0f, 0.5f}) {
+        MatrixData<float> D(4, 4, kNoPath), X(4, 2);
+        addEdges(D, {{0, 1}, {1, 2}});  // node 3 has no path to the others
+        randomCoordinates(X, 11);
+        const float isolatedX = X[0][3], isolatedY = X[1][3];
+        maxentStressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 4, 2, alpha, 0.0f, false);
+        expectAllFinite(X);
+        EXPECT_EQ(X[0][3], isolatedX);
+        EXPECT_EQ(X[1][3], isolatedY);
+        if (alpha == 0.0f) {
+            spanWithoutPush = gap(X, 0, 2);
+            EXPECT_NEAR(spanWithoutPush, 2.0f, 0.01f);
+        } else {
+            EXPECT_GT(gap(X, 0, 2), spanWithoutPush + 0.01f);
+        }
+    }
+}
+
 }  // namespace

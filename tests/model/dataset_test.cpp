@@ -411,3 +411,24 @@ TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
     EXPECT_EQ(data.getMoxName(0), "ab");
     EXPECT_EQ(data.getNetwork(0)->getNumEdges(), 1);
 }
+
+TEST(DataSetDifferences, EdgeOrderDoesNotChangeTheDifference) {
+    std::vector<HighOrderNode> nodes = {HighOrderNode({0}), HighOrderNode({1}), HighOrderNode({2})};
+    HighOrderNetwork a, ascending, shuffled;
+    a.setNetwork(nodes, {{makeVec2i(0, 1), 1.0f}, {makeVec2i(0, 2), 1.0f}, {makeVec2i(2, 0), 1.0f}});
+    std::map<vec2i, float> edges = {
+        {makeVec2i(0, 1), 1.0f}, {makeVec2i(1, 2), 2.0f}, {makeVec2i(0, 2), 3.0f}};
+    ascending.setNetwork(nodes, edges);
+    // The same edges added against key order, as only a hand-built network has them.
+    shuffled.setNetwork(nodes, std::map<vec2i, float>());
+    shuffled.addEdge(1, 2, 2.0f);
+    shuffled.addEdge(0, 2, 3.0f);
+    shuffled.addEdge(0, 1, 1.0f);
+    shuffled.updateStatistics();
+
+    // Edges 0->1 (0.5 vs 0.25) and 0->2 (0.5 vs 0.75) are shared, 2->0 and 1->2 are not.
+    float const expected = (0.25f / 0.5f + 0.25f / 0.75f + 1.0f + 1.0f) / 4.0f;
+    EXPECT_FLOAT_EQ(HighOrderNetworkData::diff(&a, &ascending), expected);
+    EXPECT_EQ(HighOrderNetworkData::diff(&a, &shuffled), HighOrderNetworkData::diff(&a, &ascending));
+    EXPECT_EQ(HighOrderNetworkData::diff(&shuffled, &a), HighOrderNetworkData::diff(&ascending, &a));
+}

@@ -335,6 +335,18 @@ TEST(GeneratorDeterminism, SameSeedGivesIdenticalFilesAndAnotherSeedDoesNot) {
     EXPECT_TRUE(anyDifference);
 }
 
+TEST(GeneratorCaches, RegeneratingDropsTheCachesOfTheOldDataSet) {
+    TempDir dir;
+    const std::string networkDir = dir.path() + "/NYC-data/Jul_Aug/";
+    std::filesystem::create_directories(networkDir);
+    std::ofstream(networkDir + "avg_network.csv") << "0,1,5\n";
+    std::ofstream(networkDir + "avg_network.edge_bundle") << "0\n";
+    const GenerationSummary summary = generateInto(dir.path(), 1, 0.02);
+    EXPECT_FALSE(std::filesystem::exists(networkDir + "avg_network.csv"));
+    EXPECT_FALSE(std::filesystem::exists(networkDir + "avg_network.edge_bundle"));
+    EXPECT_EQ(summary.removedFiles.size(), 2u);
+}
+
 TEST(GeneratorFailure, ReportsAnOutputFolderThatCannotBeMade) {
     TempDir dir;
     const std::string blocker = dir.path() + "/file";
