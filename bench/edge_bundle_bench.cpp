@@ -2,6 +2,7 @@
 // geographic view runs it: the bundler against the plain all-pairs construction of the same steps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EdgeBundle.h"
@@ -52,11 +53,21 @@ void BM_CompatibilityListPlainAllPairs(benchmark::State& state) {
     }
 }
 
+// Other work on the machine only ever slows a run down, so the fastest of five runs is reported
+// beside the median.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+void fiveRuns(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
+}
+
 }  // namespace
 
-BENCHMARK(BM_EdgeBundle)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EdgeBundlePlainAllPairs)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompatibilityList)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompatibilityListPlainAllPairs)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgeBundle)->Apply(fiveRuns);
+BENCHMARK(BM_EdgeBundlePlainAllPairs)->Apply(fiveRuns);
+BENCHMARK(BM_CompatibilityList)->Apply(fiveRuns);
+BENCHMARK(BM_CompatibilityListPlainAllPairs)->Apply(fiveRuns);
 
 BENCHMARK_MAIN();

@@ -65,10 +65,6 @@ bool readGraph(const std::string& path, Graph& graph) {
     return true;
 }
 
-void unitDistances(const Graph& graph, MatrixData<float>& D) {
-    fillUnitDistances(D, graph.edges);
-}
-
 int generate(int n, unsigned seed) {
     std::cout << "graph G {\n";
     for (const auto& e : connectedSparseGraph(n, seed)) {
@@ -82,7 +78,7 @@ int layout(const Graph& graph, const unsigned* seed) {
     const int n = static_cast<int>(graph.names.size());
     MatrixData<float> D(n, n, 1e30f);
     MatrixData<float> X(n, 2, 0.0f);
-    unitDistances(graph, D);
+    fillUnitDistances(D, graph.edges);
     const auto start = std::chrono::steady_clock::now();
     if (seed) {
         // The same start distribution as the layout's own random start, but repeatable, so that
@@ -133,7 +129,7 @@ int stressOfPlainLayout(const Graph& graph, const std::string& path) {
         }
     }
     MatrixData<float> D(n, n, 1e30f);
-    unitDistances(graph, D);
+    fillUnitDistances(D, graph.edges);
     shortestPaths(D.getMatrixPointer(), n);
     std::printf("%.3f\n", layoutStress(D.getMatrixPointer(), X.getMatrixPointer(), n, 2));
     return 0;

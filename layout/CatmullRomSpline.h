@@ -14,7 +14,8 @@
 template <typename T>
 void catmullRomCubic(std::vector<T>& points, std::vector<T>& out, float minDistance, float tension);
 
-// Keeps every sample, one per step of chord length; the third argument is not used.
+// Keeps every sample, one per step of chord length; the third argument is not used. A step that is
+// not positive copies the input unchanged.
 template <typename T>
 void catmullRomCubic(std::vector<T>& points, std::vector<T>& out, float unused, float step, float tension);
 

@@ -18,7 +18,7 @@
 namespace cg {
 
 // Four independent partial sums keep the loop pipelined (and vectorisable) without reassociation
-// flags, and in double they lose nothing a float matrix can express.
+// flags; the products of float values are exact in double, so only the sums round, and finely.
 template <class A, class B>
 double dotProduct(const A* a, const B* b, int n) {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;

@@ -22,7 +22,11 @@ const double kMinAverageLength = 1e-6;
 
 // The smallest float above 1e-6: a point pair closer than 1e-6 has no direction to attract along.
 // Comparing the float distance with it equals comparing the distance with 1e-6 in double.
-const float kMinAttractionDistance = std::nextafter(float(1e-6), 1.0f);
+float smallestFloatAbove(double limit) {
+    const float f = float(limit);
+    return double(f) > limit ? f : std::nextafter(f, FLT_MAX);
+}
+const float kMinAttractionDistance = smallestFloatAbove(1e-6);
 
 // An edge this short (in the normalised space, relative to the spring constant) makes the explicit
 // spring step of the first cycle overshoot, and the overshoot grows without bound. Such edges stay
@@ -30,8 +34,9 @@ const float kMinAttractionDistance = std::nextafter(float(1e-6), 1.0f);
 const float kMinMovingLengthPerK = kFirstStep;
 const float kMinMovingLength = 1e-6f;
 
-// Below this compatibility the bounds of the measures prune too little for the spatial index to pay.
-const float kMaxIndexedCellReach = 4.0f;
+// The spatial index serves only while a query reaches at most this many cells of its own size: at
+// low thresholds the bounds of the measures prune too little for it to pay.
+const double kMaxIndexedCellReach = 4.0;
 // Absolute slack of the visibility bound, relative to the largest coordinate: the exact measure
 // projects points in single precision.
 const double kVisibilitySlack = 1e-5;
@@ -68,9 +73,72 @@ bool gravityForce(const vec2f& p, const vec2f& centre, const float& exponent, ve
     return true;
 }
 
-float compatibility(const EBEdge& P, const EBEdge& Q) {
-    return angle_compatilibity(P, Q) * scale_compatibility(P, Q) * position_compatibility(P, Q) *
-           visibility_compability(P, Q);
+// The measures from their inputs. The public measures and the pair search both go through these,
+// so both give the same bits.
+
+float angleMeasure(const vec2f& unitP, const vec2f& unitQ) {
+    return std::fabs(unitP * unitQ);
+}
+
+float scaleMeasure(const float& lp, const float& lq) {
+    const float lavg = 0.5f * (lp + lq);
+    if (!(double(lavg) > kMinAverageLength))
+        return 0.0f;
+    const float lmin = std::min(lp, lq), lmax = std::max(lp, lq);
+    return 2.0f / (lavg / lmin + lmax / lavg);
+}
+
+float positionMeasure(const float& lp, const float& lq, const vec2f& midP, const vec2f& midQ) {
+    const float lavg = 0.5f * (lp + lq);
+    if (!(double(lavg) > kMinAverageLength))
+        return 0.0f;
+    return float(double(lavg) / double(lavg + length(midP - midQ)));
+}
+
+// Q given by its source, its direction d = target - source, d . d and its midpoint.
+struct ProjectionLine {
+    vec2f source, direction;
+    float squaredLength;
+    vec2f mid;
+};
+
+ProjectionLine lineOf(const EBEdge& Q) {
+    const vec2f d = Q.target - Q.source;
+    return {Q.source, d, d * d, 0.5f * (Q.source + Q.target)};
+}
+
+vec2f projectOnto(const vec2f& p, const ProjectionLine& Q) {
+    return Q.source + Q.direction * ((Q.direction * (p - Q.source)) / Q.squaredLength);
+}
+
+// The visibility of the edge from source to target seen from Q.
+float visibilityFrom(const vec2f& source, const vec2f& target, const ProjectionLine& Q) {
+    const vec2f I0 = projectOnto(source, Q);
+    const vec2f I1 = projectOnto(target, Q);
+    const vec2f Im = 0.5f * (I0 + I1);
+    const vec2f offset = Im - Q.mid;
+    const vec2f span = I0 - I1;
+    const float V = 1.0f - 2.0f * std::sqrt((offset * offset) / (span * span));
+    return V > 0.0f ? V : 0.0f;
+}
+
+// What the measures need of one edge, worked out once per edge when many pairs are measured.
+struct EdgeGeometry {
+    vec2f source, target, unit;
+    float length;
+    ProjectionLine line;
+};
+
+EdgeGeometry geometryOf(const EBEdge& e) {
+    const vec2f d = e.target - e.source;
+    return {e.source, e.target, normalize(d), length(d), lineOf(e)};
+}
+
+float compatibility(const EdgeGeometry& P, const EdgeGeometry& Q) {
+    const float visibility =
+        std::min(visibilityFrom(P.source, P.target, Q.line), visibilityFrom(Q.source, Q.target, P.line));
+    return angleMeasure(P.unit, Q.unit) * scaleMeasure(P.length, Q.length) *
+           positionMeasure(P.length, Q.length, P.line.mid, Q.line.mid) * visibility;
 }
 
 bool pointsPairInOrder(const EBEdge& P, const EBEdge& Q) {
@@ -165,7 +233,21 @@ private:
         float midX, midY;
         float unitX, unitY;
     };
-    using Cells = std::unordered_map<std::uint64_t, std::vector<Summary>>;
+    // The edges of one cell in ascending order, field by field, so that screening them vectorises.
+    struct Members {
+        std::vector<int> index;
+        std::vector<float> length, midX, midY, unitX, unitY;
+        void add(const Summary& e) {
+            index.push_back(e.index);
+            length.push_back(e.length);
+            midX.push_back(e.midX);
+            midY.push_back(e.midY);
+            unitX.push_back(e.unitX);
+            unitY.push_back(e.unitY);
+        }
+        Summary at(size_t k) const { return {index[k], length[k], midX[k], midY[k], unitX[k], unitY[k]}; }
+    };
+    using Cells = std::unordered_map<std::uint64_t, Members>;
 
     static Summary summary(int index, const EBEdge& e) {
         const vec2f mid = mid_point(e);
@@ -216,7 +298,7 @@ private:
     void insert(const Summary& e) {
         const int order = std::ilogb(e.length);
         const double width = cellWidth(order);
-        groups_[order][cellKey(cellCoordinate(e.midX, width), cellCoordinate(e.midY, width))].push_back(e);
+        groups_[order][cellKey(cellCoordinate(e.midX, width), cellCoordinate(e.midY, width))].add(e);
     }
 
     void collect(const Summary& e, const Cells& cells, int order, double radius, double lo, double hi,
@@ -231,29 +313,50 @@ private:
                 auto cell = cells.find(cellKey(x, y));
                 if (cell == cells.end())
                     continue;
-                // A cell lists its edges in ascending order: skip to the later ones.
-                const std::vector<Summary>& members = cell->second;
-                auto later = std::upper_bound(members.begin(), members.end(), e.index,
-                                              [](int index, const Summary& m) { return index < m.index; });
-                for (; later != members.end(); ++later) {
-                    const Summary& f = *later;
+                // A cell lists its edges in ascending order: only the later ones count.
+                const Members& members = cell->second;
+                const size_t first = std::upper_bound(members.index.begin(), members.index.end(), e.index) -
+                                     members.index.begin();
+                screen(e, members, first, lo, hi);
+                for (size_t k = first; k < members.index.size(); ++k) {
+                    if (!passed_[k - first])
+                        continue;
+                    const Summary f = members.at(k);
                     const double dx = double(f.midX) - e.midX, dy = double(f.midY) - e.midY;
                     const double angle = std::fabs(double(e.unitX) * f.unitX + double(e.unitY) * f.unitY);
-                    const double reach = 0.5 * (e.length + double(f.length)) * reach_ * 1.001;
-                    // Each measure at or above the threshold, in forms without division (the
-                    // visibilities multiplied out); most members fail one of these tests, in no
-                    // foreseeable order, hence a single branch.
-                    const double tolerance = kVisibilitySlack * largestCoordinate_;
-                    const bool near = (f.length >= lo) & (f.length <= hi) &
-                                      (dx * dx + dy * dy <= reach * reach) & (angle >= threshold_) &
-                                      (2.0 * std::fabs(dx * f.unitX + dy * f.unitY) <=
-                                       e.length * angle * (1.0 - threshold_) + tolerance) &
-                                      (2.0 * std::fabs(dx * e.unitX + dy * e.unitY) <=
-                                       f.length * angle * (1.0 - threshold_) + tolerance);
-                    if (near && mayReachThreshold(e, f, angle, dx, dy))
+                    if (mayReachThreshold(e, f, angle, dx, dy))
                         out.push_back(f.index);
                 }
             }
+        }
+    }
+
+    // Marks the members from first on that pass every measure's own bound, in forms without
+    // division (the visibilities multiplied out). Single precision suffices: the bounds carry a
+    // slack far above its rounding.
+    void screen(const Summary& e, const Members& members, size_t first, double lo, double hi) const {
+        const size_t count = members.index.size() - first;
+        passed_.resize(count);
+        const float* length = members.length.data() + first;
+        const float* midX = members.midX.data() + first;
+        const float* midY = members.midY.data() + first;
+        const float* unitX = members.unitX.data() + first;
+        const float* unitY = members.unitY.data() + first;
+        const float lower = float(lo), upper = float(hi), threshold = float(threshold_);
+        const float reachFactor = float(0.5 * reach_ * 1.001), openness = float(1.0 - threshold_);
+        const float tolerance = float(kVisibilitySlack * largestCoordinate_);
+        const float eLength = e.length, eMidX = e.midX, eMidY = e.midY, eUnitX = e.unitX, eUnitY = e.unitY;
+        int* passed = passed_.data();
+        for (size_t k = 0; k < count; ++k) {
+            const float dx = midX[k] - eMidX, dy = midY[k] - eMidY;
+            const float angle = std::fabs(eUnitX * unitX[k] + eUnitY * unitY[k]);
+            const float reach = (eLength + length[k]) * reachFactor;
+            const float offsetOnMember = std::fabs(dx * unitX[k] + dy * unitY[k]);
+            const float offsetOnEdge = std::fabs(dx * eUnitX + dy * eUnitY);
+            passed[k] = (length[k] >= lower) & (length[k] <= upper) & (dx * dx + dy * dy <= reach * reach) &
+                        (angle >= threshold) &
+                        (2.0f * offsetOnMember <= eLength * angle * openness + tolerance) &
+                        (2.0f * offsetOnEdge <= length[k] * angle * openness + tolerance);
         }
     }
 
@@ -264,6 +367,7 @@ private:
     double largestCoordinate_ = 0.0;
     std::vector<Summary> summaries_;
     std::unordered_map<int, Cells> groups_;
+    mutable std::vector<int> passed_;
 };
 
 // ---- Bundling state ----------------------------------------------------------------------------
@@ -294,35 +398,46 @@ inline void attraction8(__m256 dx, __m256 dy, __m256 C, __m256& ax, __m256& ay) 
     ay = _mm256_and_ps(valid, _mm256_mul_ps(dy, factor));
 }
 
-// Edges of at least eight points: eight points of P at a time against every partner of the run.
+// Edges of at least 8 B points: 8 B points of P at a time against every partner of the run.
+template <int B>
 void attractRunByBlocks(const float* points, float* forces, int n, const PairTerm* begin,
                         const PairTerm* end) {
-    const __m256i orders[2] = {_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0),
-                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)};
+    static const __m256i orders[2] = {_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)};
     const size_t block = 2 * size_t(n);
     const float* px = points + begin->p * block;
     float* fpx = forces + begin->p * block;
-    for (int c = 0; c < n; c += 8) {
-        const __m256 pX = _mm256_loadu_ps(px + c), pY = _mm256_loadu_ps(px + n + c);
-        __m256 sumX = _mm256_loadu_ps(fpx + c), sumY = _mm256_loadu_ps(fpx + n + c);
-        for (const PairTerm* term = begin; term != end; ++term) {
-            const int q = term->inOrder ? c : n - 8 - c;
-            const float* qx = points + term->q * block + q;
-            float* fqx = forces + term->q * block + q;
-            const __m256i order = orders[term->inOrder];
-            const __m256 qX = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx), order);
-            const __m256 qY = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx + n), order);
-            __m256 ax, ay;
-            attraction8(_mm256_sub_ps(qX, pX), _mm256_sub_ps(qY, pY), _mm256_set1_ps(term->compatibility), ax,
-                        ay);
-            sumX = _mm256_add_ps(sumX, ax);
-            sumY = _mm256_add_ps(sumY, ay);
-            _mm256_storeu_ps(fqx, _mm256_sub_ps(_mm256_loadu_ps(fqx), _mm256_permutevar8x32_ps(ax, order)));
-            _mm256_storeu_ps(fqx + n,
-                             _mm256_sub_ps(_mm256_loadu_ps(fqx + n), _mm256_permutevar8x32_ps(ay, order)));
+    for (int c = 0; c < n; c += 8 * B) {
+        __m256 pX[B], pY[B], sumX[B], sumY[B];
+        for (int b = 0; b < B; ++b) {
+            pX[b] = _mm256_loadu_ps(px + c + 8 * b);
+            pY[b] = _mm256_loadu_ps(px + n + c + 8 * b);
+            sumX[b] = _mm256_loadu_ps(fpx + c + 8 * b);
+            sumY[b] = _mm256_loadu_ps(fpx + n + c + 8 * b);
         }
-        _mm256_storeu_ps(fpx + c, sumX);
-        _mm256_storeu_ps(fpx + n + c, sumY);
+        for (const PairTerm* term = begin; term != end; ++term) {
+            const __m256i order = orders[term->inOrder];
+            const __m256 C = _mm256_set1_ps(term->compatibility);
+            for (int b = 0; b < B; ++b) {
+                const int q = term->inOrder ? c + 8 * b : n - 8 - c - 8 * b;
+                const float* qx = points + term->q * block + q;
+                float* fqx = forces + term->q * block + q;
+                const __m256 qX = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx), order);
+                const __m256 qY = _mm256_permutevar8x32_ps(_mm256_loadu_ps(qx + n), order);
+                __m256 ax, ay;
+                attraction8(_mm256_sub_ps(qX, pX[b]), _mm256_sub_ps(qY, pY[b]), C, ax, ay);
+                sumX[b] = _mm256_add_ps(sumX[b], ax);
+                sumY[b] = _mm256_add_ps(sumY[b], ay);
+                _mm256_storeu_ps(fqx,
+                                 _mm256_sub_ps(_mm256_loadu_ps(fqx), _mm256_permutevar8x32_ps(ax, order)));
+                _mm256_storeu_ps(
+                    fqx + n, _mm256_sub_ps(_mm256_loadu_ps(fqx + n), _mm256_permutevar8x32_ps(ay, order)));
+            }
+        }
+        for (int b = 0; b < B; ++b) {
+            _mm256_storeu_ps(fpx + c + 8 * b, sumX[b]);
+            _mm256_storeu_ps(fpx + n + c + 8 * b, sumY[b]);
+        }
     }
 }
 
@@ -337,8 +452,8 @@ const PairTerm* attractRunOfFours(const float* points, float* forces, const Pair
         {_mm256_setr_epi32(0, 1, 2, 3, 7, 6, 5, 4), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)}};
     const float* px = points + begin->p * block;
     float* fpx = forces + begin->p * block;
-    const __m256 pX = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(px));
-    const __m256 pY = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(px + n));
+    const __m256 pX = _mm256_setr_m128(_mm_loadu_ps(px), _mm_loadu_ps(px));
+    const __m256 pY = _mm256_setr_m128(_mm_loadu_ps(px + n), _mm_loadu_ps(px + n));
     __m128 sumX = _mm_loadu_ps(fpx), sumY = _mm_loadu_ps(fpx + n);
     const PairTerm* term = begin;
     for (; term + 2 <= end; term += 2) {
@@ -367,6 +482,19 @@ const PairTerm* attractRunOfFours(const float* points, float* forces, const Pair
     _mm_storeu_ps(fpx, sumX);
     _mm_storeu_ps(fpx + n, sumY);
     return term;
+}
+
+// The two floats at a followed by the two at b (__m64 may alias floats).
+inline __m128 pairsOf(const float* a, const float* b) {
+    const __m128 low = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(a));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(b));
+}
+
+// Subtracts the low two lanes of v from the floats at a and the high two from those at b.
+inline void subtractPairs(float* a, float* b, __m128 v) {
+    const __m128 both = _mm_sub_ps(pairsOf(a, b), v);
+    _mm_storel_pi(reinterpret_cast<__m64*>(a), both);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(b), both);
 }
 
 // Edges of two points: the two points of P against four partners per vector, partner k in lanes
@@ -404,10 +532,10 @@ const PairTerm* attractRunOfTwos(const float* points, float* forces, const PairT
             bits |= int(term[k].inOrder) << k;
         }
         const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(orders.lanes[bits]));
-        const __m256 qX = _mm256_permutevar8x32_ps(
-            _mm256_setr_ps(q[0][0], q[0][1], q[1][0], q[1][1], q[2][0], q[2][1], q[3][0], q[3][1]), order);
+        const __m256 qX =
+            _mm256_permutevar8x32_ps(_mm256_setr_m128(pairsOf(q[0], q[1]), pairsOf(q[2], q[3])), order);
         const __m256 qY = _mm256_permutevar8x32_ps(
-            _mm256_setr_ps(q[0][2], q[0][3], q[1][2], q[1][3], q[2][2], q[2][3], q[3][2], q[3][3]), order);
+            _mm256_setr_m128(pairsOf(q[0] + 2, q[1] + 2), pairsOf(q[2] + 2, q[3] + 2)), order);
         const __m256 C = _mm256_setr_ps(term[0].compatibility, term[0].compatibility, term[1].compatibility,
                                         term[1].compatibility, term[2].compatibility, term[2].compatibility,
                                         term[3].compatibility, term[3].compatibility);
@@ -419,15 +547,12 @@ const PairTerm* attractRunOfTwos(const float* points, float* forces, const PairT
                           _mm_movehl_ps(highX, highX));
         sumY = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(sumY, lowY), _mm_movehl_ps(lowY, lowY)), highY),
                           _mm_movehl_ps(highY, highY));
-        alignas(32) float x[8], y[8];
-        _mm256_store_ps(x, _mm256_permutevar8x32_ps(ax, order));
-        _mm256_store_ps(y, _mm256_permutevar8x32_ps(ay, order));
-        for (int k = 0; k < 4; ++k) {
-            f[k][0] -= x[2 * k];
-            f[k][1] -= x[2 * k + 1];
-            f[k][2] -= y[2 * k];
-            f[k][3] -= y[2 * k + 1];
-        }
+        ax = _mm256_permutevar8x32_ps(ax, order);
+        ay = _mm256_permutevar8x32_ps(ay, order);
+        subtractPairs(f[0], f[1], _mm256_castps256_ps128(ax));
+        subtractPairs(f[2], f[3], _mm256_extractf128_ps(ax, 1));
+        subtractPairs(f[0] + 2, f[1] + 2, _mm256_castps256_ps128(ay));
+        subtractPairs(f[2] + 2, f[3] + 2, _mm256_extractf128_ps(ay, 1));
     }
     alignas(16) float x[4], y[4];
     _mm_store_ps(x, sumX);
@@ -585,7 +710,10 @@ private:
                 return avx2::attractRunOfTwos(points, forces, begin, end);
             if (n_ == 4)
                 return avx2::attractRunOfFours(points, forces, begin, end);
-            avx2::attractRunByBlocks(points, forces, n_, begin, end);
+            if (n_ == 8)
+                avx2::attractRunByBlocks<1>(points, forces, n_, begin, end);
+            else
+                avx2::attractRunByBlocks<2>(points, forces, n_, begin, end);
             return end;
         }
 #endif
@@ -749,38 +877,23 @@ float length(const EBEdge& e) {
 }
 
 vec2f project(const vec2f& p, const EBEdge& Q) {
-    vec2f d = Q.target - Q.source;
-    return Q.source + d * ((d * (p - Q.source)) / (d * d));
+    return projectOnto(p, lineOf(Q));
 }
 
 float edge_visibility(const EBEdge& P, const EBEdge& Q) {
-    vec2f I0 = project(P.source, Q);
-    vec2f I1 = project(P.target, Q);
-    vec2f Im = 0.5f * (I0 + I1);
-    vec2f offset = Im - mid_point(Q);
-    vec2f span = I0 - I1;
-    float V = 1.0f - 2.0f * std::sqrt((offset * offset) / (span * span));
-    return V > 0.0f ? V : 0.0f;
+    return visibilityFrom(P.source, P.target, lineOf(Q));
 }
 
 float angle_compatilibity(const EBEdge& P, const EBEdge& Q) {
-    return std::fabs(normalize(P.target - P.source) * normalize(Q.target - Q.source));
+    return angleMeasure(normalize(P.target - P.source), normalize(Q.target - Q.source));
 }
 
 float scale_compatibility(const EBEdge& P, const EBEdge& Q) {
-    const float lp = length(P), lq = length(Q);
-    const float lavg = 0.5f * (lp + lq);
-    if (!(double(lavg) > kMinAverageLength))
-        return 0.0f;
-    const float lmin = std::min(lp, lq), lmax = std::max(lp, lq);
-    return 2.0f / (lavg / lmin + lmax / lavg);
+    return scaleMeasure(length(P), length(Q));
 }
 
 float position_compatibility(const EBEdge& P, const EBEdge& Q) {
-    const float lavg = 0.5f * (length(P) + length(Q));
-    if (!(double(lavg) > kMinAverageLength))
-        return 0.0f;
-    return float(double(lavg) / double(lavg + length(mid_point(P) - mid_point(Q))));
+    return positionMeasure(length(P), length(Q), mid_point(P), mid_point(Q));
 }
 
 float visibility_compability(const EBEdge& P, const EBEdge& Q) {
@@ -791,6 +904,9 @@ void build_compatibility_lists(std::vector<EBEdge>& edges, const float& threshol
                                std::vector<EBCompatiblePair>& out) {
     const int N = int(edges.size());
     CandidateIndex index(edges, threshold);
+    std::vector<EdgeGeometry> geometries;
+    for (const EBEdge& e : edges)
+        geometries.push_back(geometryOf(e));
     std::vector<int> candidates;
     for (int i = 0; i < N; ++i) {
         if (index.usable()) {
@@ -801,7 +917,7 @@ void build_compatibility_lists(std::vector<EBEdge>& edges, const float& threshol
                 candidates.push_back(j);
         }
         for (int j : candidates) {
-            const float C = compatibility(edges[i], edges[j]);
+            const float C = compatibility(geometries[i], geometries[j]);
             if (C >= threshold)
                 out.push_back({i, j, C});
         }

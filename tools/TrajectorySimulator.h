@@ -18,7 +18,7 @@ public:
 
     std::vector<Trajectory> simulateWeek(const WeekProfile& week, DatagenRandom& random);
 
-    static constexpr int cabsPerDay = 3000;
+    static constexpr int cabsPerDay = 4000;
 
 private:
     Trajectory simulateShift(int homeBorough, double commuteChance, DatagenRandom& random) const;

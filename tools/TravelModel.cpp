@@ -16,7 +16,7 @@ constexpr double preferredBoroughFactor = 2.5;
 constexpr int routeFamilies = 150;
 constexpr int routesPerFamily = 3;
 constexpr double errandLoopChance = 0.25;
-constexpr int usualDestinations = 14;
+constexpr int usualDestinations = 10;
 
 double boroughAffinity(int from, int to) {
     if (from == to) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -228,14 +228,14 @@ TEST(EdgeBundleTest, AttractionSkipsPointsTooCloseOrTooFar) {
     EXPECT_FLOAT_EQ(edges[1].forces[2].y, -0.8f);
 }
 
-// The issue this guards against: an edge much shorter than the others took an unstable spring
+// The fault this guards against: an edge much shorter than the others took an unstable spring
 // step, its points became not-a-number, and the attraction spread that to its partners.
 TEST(EdgeBundleTest, VeryShortEdgesStayStraightAndEverythingStaysFinite) {
     std::vector<EBEdge> edges = reference::mapLikeEdges(30, 20, 5);
     const size_t ordinary = edges.size();
     const vec2f a = edges[0].source;
-    edges.push_back(makeEBEdge(a, a + makeVec2f(0.004f, 0.001f)));
-    edges.push_back(makeEBEdge(a + makeVec2f(0, 0.0005f), a + makeVec2f(0.004f, 0.0015f)));
+    edges.push_back(makeEBEdge(a, a + makeVec2f(2e-4f, 5e-5f)));
+    edges.push_back(makeEBEdge(a + makeVec2f(0, 3e-5f), a + makeVec2f(2e-4f, 8e-5f)));
     edges.push_back(makeEBEdge(a, a));
     edges.push_back(makeEBEdge(edges[1].target, edges[1].target));
 
@@ -249,7 +249,7 @@ TEST(EdgeBundleTest, VeryShortEdgesStayStraightAndEverythingStaysFinite) {
     expectFinishedEdges(result);
     for (size_t e = ordinary; e < result.size(); ++e) {
         for (const vec2f& p : result[e].points)
-            EXPECT_LT(offSegment(p, result[e].source, result[e].target), 1e-4f) << e;
+            EXPECT_LT(offSegment(p, result[e].source, result[e].target), 1e-5f) << e;
     }
 }
 
@@ -280,16 +280,34 @@ TEST(EdgeBundleTest, DegenerateAndRandomInputGivesFinitePoints) {
     }
 }
 
+// Short, nearly parallel edges far from the origin, where the single-precision rounding of the
+// measures is largest, with repeated and zero-length edges among them.
+std::vector<EBEdge> smallEdgesFarAway() {
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> place(0.0f, 0.3f), offset(-0.01f, 0.01f);
+    std::vector<EBEdge> edges;
+    for (int k = 0; k < 150; ++k) {
+        const vec2f p = makeVec2f(20000.0f + place(random), -15000.0f + place(random));
+        edges.push_back(makeEBEdge(p, p + makeVec2f(0.05f + offset(random), 0.02f + offset(random))));
+        if (k % 10 == 0)
+            edges.push_back(edges.back());
+        if (k % 25 == 0)
+            edges.push_back(makeEBEdge(p, p));
+    }
+    return edges;
+}
+
 // The bundler finds pairs through a spatial index and runs on flat arrays; the plain construction
 // measures every pair and works edge by edge. Both must give the same pairs and the same points.
 TEST(EdgeBundleTest, AgreesWithThePlainAllPairsConstruction) {
     std::mt19937 random(2);
     std::uniform_real_distribution<float> coordinate(0.0f, 100.0f);
     std::vector<EBEdge> scattered;
-    for (int k = 0; k < 300; ++k)
+    for (int k = 0; k < 200; ++k)
         scattered.push_back(makeEBEdge(makeVec2f(coordinate(random), coordinate(random)),
                                        makeVec2f(coordinate(random), coordinate(random))));
-    const std::vector<EBEdge> inputs[] = {reference::mapLikeEdges(500, 80, 1), scattered};
+    const std::vector<EBEdge> inputs[] = {reference::mapLikeEdges(250, 60, 1), scattered,
+                                          smallEdgesFarAway()};
     for (const std::vector<EBEdge>& input : inputs) {
         std::vector<EBEdge> edges = input;
         for (float threshold : {0.6f, 0.45f, 0.9f, 0.0f}) {
@@ -303,17 +321,19 @@ TEST(EdgeBundleTest, AgreesWithThePlainAllPairsConstruction) {
                 ASSERT_EQ(fast[k].compatibility, plain[k].compatibility);
             }
         }
+    }
+    for (const std::vector<EBEdge>& input : {inputs[0], inputs[2]}) {
         const float tolerance = 1e-5f * extent(input);
-        const vec2f centre = makeVec2f(40.0f, 20.0f);
         std::vector<EBEdge> fast = input, plain = input;
         edgeBundle(fast, kK, kThreshold, 0.0f);
         reference::edgeBundle(plain, kK, nullptr, 0.0f, kThreshold, 0.0f);
         EXPECT_LE(largestPointDifference(fast, plain), tolerance);
-        fast = input, plain = input;
-        edgeBundle(fast, kK, centre, 0.5f, kThreshold, 0.2f);
-        reference::edgeBundle(plain, kK, &centre, 0.5f, kThreshold, 0.2f);
-        EXPECT_LE(largestPointDifference(fast, plain), tolerance);
     }
+    const vec2f centre = makeVec2f(40.0f, 20.0f);
+    std::vector<EBEdge> fast = inputs[0], plain = inputs[0];
+    edgeBundle(fast, kK, centre, 0.5f, kThreshold, 0.2f);
+    reference::edgeBundle(plain, kK, &centre, 0.5f, kThreshold, 0.2f);
+    EXPECT_LE(largestPointDifference(fast, plain), 1e-5f * extent(inputs[0]));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -174,6 +175,24 @@ TEST(StressMajorization, SingleNodeKeepsItsStart) {
     expectAllFinite(X);
     EXPECT_GE(X[0][0], 0.0f);
     EXPECT_LT(X[0][0], 100.0f);
+}
+
+TEST(StressMajorization, RandomStartRepeatsWithinOneSecond) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        MatrixData<float> first(50, 2), second(50, 2);
+        randomStart(first.getMatrixPointer(), 50, 2);
+        randomStart(second.getMatrixPointer(), 50, 2);
+        if (std::time(nullptr) != before) {
+            continue;  // the clock ticked between the calls
+        }
+        for (int k = 0; k < first.size; ++k) {
+            EXPECT_EQ(first.data[k], second.data[k]);
+            EXPECT_GE(first.data[k], 0.0f);
+            EXPECT_LE(first.data[k], 99.999f);
+        }
+        return;
+    }
 }
 
 TEST(StressMajorization, TwoNodesEndAtTheirDistance) {
