@@ -7,6 +7,11 @@
 
 #include "DataManager.h"
 #include "GlobalShippingDataManager.h"
+#include "MoxCircularDisplayWidget.h"
+#include "MoxFirstOrderNetworkDisplayWidget.h"
+#include "MoxSourceTargetDisplayWidget.h"
+#include "MoxSubgraphDisplayWidget.h"
+#include "MoxTableViewWidget.h"
 #include "TaxiDataManager.h"
 #include "ViewportWidget.h"
 
@@ -15,6 +20,11 @@ const int kAnimationPeriodMs = 80;
 const float kAnimationIncrement = 0.07f;
 const int kSourceTargetAnimates = 1;
 const int kSubgraphAnimates = 2;
+
+const char* const kTaxiBoroughOutlines = "../../data/NYC-data/nybb.txt";
+const char* const kTaxiEdgeBundles = "../../data/NYC-data/Jul_Aug/avg_network.edge_bundle";
+const char* const kShippingBackground = "./data/world_map.png";
+const char* const kShippingEdgeBundles = "./data/global_shipping.edge_bundle";
 }  // namespace
 
 MoxviewMainWindow::MoxviewMainWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -42,11 +52,20 @@ MoxviewMainWindow::MoxviewMainWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(timer, SIGNAL(timeout()), this, SLOT(animate()));
 }
 
-MoxviewMainWindow::~MoxviewMainWindow() {}
+MoxviewMainWindow::~MoxviewMainWindow() {
+    delete firstOrderView;
+    delete subgraphView;
+    delete sourceTargetView;
+    delete circularView;
+}
 
 void MoxviewMainWindow::prepareAnimation(const int& mode) {
     animationStep = 0.0f;
     animationMode = mode;
+    if ((mode & kSourceTargetAnimates) && sourceTargetView)
+        sourceTargetView->setAnimateStep(0.0f);
+    if ((mode & kSubgraphAnimates) && subgraphView)
+        subgraphView->setAnimateStep(0.0f);
 }
 
 void MoxviewMainWindow::startAnimation() {
@@ -59,11 +78,23 @@ void MoxviewMainWindow::animate() {
         animationStep = 1.0f;
         timer->stop();
     }
+    if ((animationMode & kSourceTargetAnimates) && sourceTargetView)
+        sourceTargetView->setAnimateStep(animationStep);
+    if ((animationMode & kSubgraphAnimates) && subgraphView)
+        subgraphView->setAnimateStep(clamp(1.0f, 0.0f, 2 * animationStep));
     viewport->updateGL();
 }
 
 void MoxviewMainWindow::hideAggView(const bool& hide) {
-    (void)hide;
+    if (sourceTargetView && circularView) {
+        if (hide) {
+            sourceTargetView->setGeometry(600, 0, 300, 800);
+            circularView->DisplayWidget::setGeometry(0, 0, 0, 0);
+        } else {
+            sourceTargetView->setGeometry(600, 400, 300, 400);
+            circularView->DisplayWidget::setGeometry(600, 0, 300, 400);
+        }
+    }
     viewport->updateGL();
 }
 
@@ -79,10 +110,69 @@ bool MoxviewMainWindow::registerDataSet(HighOrderNetworkData* data) {
     return true;
 }
 
+void MoxviewMainWindow::createViews(HighOrderNetworkData* data) {
+    subgraphView = new MoxSubgraphDisplayWidget(0, 0, 600, 440, "Subgraph Display");
+    subgraphView->setData(data);
+    subgraphView->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
+    viewport->addChild(subgraphView, "Subgraph Display");
+
+    sourceTargetView = new MoxSourceTargetDisplayWidget(600, 400, 300, 400, "ST Display");
+    sourceTargetView->setMoxData(data);
+    viewport->addChild(sourceTargetView, "ST Display");
+
+    circularView = new MoxCircularDisplayWidget(600, 0, 300, 400, "Agg Display");
+    circularView->setMoxData(data);
+    viewport->addChild(circularView, "Agg Display");
+
+    MoxTableViewWidget* table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", ui.centralWidget);
+    table->show();
+}
+
+// A panel has rows only for registered names, and two views register theirs only when they get
+// the data set: so the panels come last, stacked top-down at the left edge.
+void MoxviewMainWindow::createPanels() {
+    QWidget* panels[] = {
+        firstOrderView->createPanel(ui.centralWidget), sourceTargetView->createPanel(ui.centralWidget),
+        subgraphView->createPanel(ui.centralWidget), circularView->createPanel(ui.centralWidget)};
+    int y = 0;
+    for (QWidget* panel : panels) {
+        panel->move(0, y);
+        panel->show();
+        y += panel->height();
+    }
+}
+
+void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const char* outlines,
+                                             const char* background, const char* bundleCache) {
+    std::map<int, vec2f> locations;
+    data->getFONodeLocations(locations);
+
+    firstOrderView = new MoxFirstOrderNetworkDisplayWidget(0, 440, 600, 360, "Linked Display");
+    if (outlines)
+        firstOrderView->readContours(outlines);
+    if (background)
+        firstOrderView->setBackground(background);
+    firstOrderView->setShippingDataNodePositions(locations);
+    firstOrderView->setMoxData(data);
+    firstOrderView->readEdgeBundles(bundleCache);
+    firstOrderView->setNodeWeightType(0);
+    viewport->addChild(firstOrderView, "Linked Display");
+}
+
 void MoxviewMainWindow::global_shipping() {
-    registerDataSet(new GlobalShippingDataManager());
+    HighOrderNetworkData* data = new GlobalShippingDataManager();
+    if (!registerDataSet(data))
+        return;
+    createFirstOrderView(data, nullptr, kShippingBackground, kShippingEdgeBundles);
+    createViews(data);
+    createPanels();
 }
 
 void MoxviewMainWindow::taxi() {
-    registerDataSet(new TaxiDataManager());
+    HighOrderNetworkData* data = new TaxiDataManager();
+    if (!registerDataSet(data))
+        return;
+    createFirstOrderView(data, kTaxiBoroughOutlines, nullptr, kTaxiEdgeBundles);
+    createViews(data);
+    createPanels();
 }

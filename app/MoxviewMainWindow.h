@@ -25,6 +25,10 @@ public:
     ViewportWidget* getViewport() const { return viewport; }
     QTimer* getAnimationTimer() const { return timer; }
     float getAnimationStep() const { return animationStep; }
+    MoxFirstOrderNetworkDisplayWidget* getFirstOrderView() const { return firstOrderView; }
+    MoxSubgraphDisplayWidget* getSubgraphView() const { return subgraphView; }
+    MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView; }
+    MoxCircularDisplayWidget* getCircularView() const { return circularView; }
 
 public slots:
     void prepareAnimation(const int& mode);
@@ -38,6 +42,12 @@ private:
     // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
     // printed why) ends the program with a failure status instead, before any view is built.
     bool registerDataSet(HighOrderNetworkData* data);
+    // The geographic view: borough outlines for the taxi data set, a background image for shipping.
+    void createFirstOrderView(HighOrderNetworkData* data, const char* outlines, const char* background,
+                              const char* bundleCache);
+    // The other views and the table, which are the same for every data set.
+    void createViews(HighOrderNetworkData* data);
+    void createPanels();
 
     Ui_MoxviewClass ui;
     QTimer* timer;

@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "DataManager.h"
 #include "HighOrderNetworkData.h"
+#include "MoxCircularDisplayWidget.h"
+#include "MoxFirstOrderNetworkDisplayWidget.h"
+#include "MoxSourceTargetDisplayWidget.h"
+#include "MoxSubgraphDisplayWidget.h"
 #include "MoxviewMainWindow.h"
 #include "TaxiDataGenerator.h"
 #include "ViewportWidget.h"
@@ -41,6 +46,10 @@ private:
     QString previous;
     GenerationSummary summary;
 };
+
+QRect rectangleOf(const DisplayWidget* view) {
+    return QRect(view->getPosition().x, view->getPosition().y, view->getSize().x, view->getSize().y);
+}
 
 int64_t registeredPointer(const char* name) {
     bool ok = false;
@@ -77,23 +86,47 @@ TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MoxSubgraphDisplayWidget* subgraph = window.getSubgraphView();
+    MoxSourceTargetDisplayWidget* sourceTarget = window.getSourceTargetView();
+    ASSERT_NE(subgraph, nullptr);
+    ASSERT_NE(sourceTarget, nullptr);
+    sourceTarget->setAnimateStep(0.5f);
 
     window.prepareAnimation(2);
-    EXPECT_EQ(window.getAnimationStep(), 0.0f);
+    EXPECT_EQ(subgraph->getAnimateStep(), 0.0f);
     window.startAnimation();
     EXPECT_TRUE(window.getAnimationTimer()->isActive());
     EXPECT_EQ(window.getAnimationTimer()->interval(), 80);
 
+    const float expectedSubgraphSteps[] = {0.14f, 0.28f, 0.42f, 0.56f, 0.70f, 0.84f, 0.98f};
     for (int tick = 1; tick <= 15; ++tick) {
         window.getAnimationTimer()->stop();  // drive the ticks by hand, one at a time
         window.getAnimationTimer()->start();
         window.animate();
-        const float step = window.getAnimationStep();
-        const float subgraphStep = clamp(1.0f, 0.0f, 2 * step);
-        EXPECT_EQ(subgraphStep == 1.0f, tick >= 8) << "tick " << tick;
-        EXPECT_EQ(step == 1.0f, tick == 15) << "tick " << tick;
+        if (tick <= 7)
+            EXPECT_NEAR(subgraph->getAnimateStep(), expectedSubgraphSteps[tick - 1], 1e-5f)
+                << "tick " << tick;
+        else
+            EXPECT_EQ(subgraph->getAnimateStep(), 1.0f) << "tick " << tick;
+        EXPECT_EQ(window.getAnimationStep() == 1.0f, tick == 15) << "tick " << tick;
         EXPECT_EQ(window.getAnimationTimer()->isActive(), tick < 15) << "tick " << tick;
     }
+    EXPECT_EQ(sourceTarget->getAnimateStep(), 0.5f);  // mode 2 never touches the source-target view
+}
+
+TEST(MoxviewMainWindow, HidingTheAggregationViewGivesItsPlaceToTheSourceTargetView) {
+    StartUpDirectory directory(true);
+    MoxviewMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(window.getCircularView(), nullptr);
+
+    window.hideAggView(true);
+    EXPECT_EQ(rectangleOf(window.getSourceTargetView()), QRect(600, 0, 300, 800));
+    EXPECT_EQ(rectangleOf(window.getCircularView()), QRect(0, 0, 0, 0));
+    window.hideAggView(false);
+    EXPECT_EQ(rectangleOf(window.getSourceTargetView()), QRect(600, 400, 300, 400));
+    EXPECT_EQ(rectangleOf(window.getCircularView()), QRect(600, 0, 300, 400));
 }
 
 TEST(MoxviewMainWindow, DestroyingBeforeTheViewportWasInitialisedIsSafe) {
@@ -114,6 +147,29 @@ TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getNumNetwork(), int(directory.getSummary().networks.size()));
     ASSERT_NE(data->getMox(), nullptr);
+
+    ASSERT_NE(window.getFirstOrderView(), nullptr);
+    EXPECT_EQ(rectangleOf(window.getFirstOrderView()), QRect(0, 440, 600, 360));
+    EXPECT_EQ(rectangleOf(window.getSubgraphView()), QRect(0, 0, 600, 440));
+    EXPECT_EQ(rectangleOf(window.getSourceTargetView()), QRect(600, 400, 300, 400));
+    EXPECT_EQ(rectangleOf(window.getCircularView()), QRect(600, 0, 300, 400));
+    EXPECT_NE(registeredPointer("Table View.Pointer"), 0);
+
+    // The four panels are stacked top-down at the left edge, in the order of the views above.
+    const QStringList titles{"Geographic View", "Dependency View", "Subgraph View", "Aggregation View"};
+    int y = 0;
+    for (const QString& title : titles) {
+        QWidget* panel = nullptr;
+        for (QWidget* child :
+             window.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QGroupBox* box = child->findChild<QGroupBox*>();
+            if (box && box->title() == title)
+                panel = child;
+        }
+        ASSERT_NE(panel, nullptr) << title.toStdString();
+        EXPECT_EQ(panel->pos(), QPoint(0, y)) << title.toStdString();
+        y += panel->height();
+    }
 }
 
 // Kept last in this file: it makes the application leave its event loops.

@@ -1,0 +1,163 @@
+// Hand-made data sets and view construction shared by the subgraph view's tests.
+#ifndef MOXVIEW_TESTS_SUBGRAPH_TEST_SUPPORT_H
+#define MOXVIEW_TESTS_SUBGRAPH_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataManager.h"
+#include "HighOrderNetwork.h"
+#include "HighOrderNetworkData.h"
+#include "MoxSubgraphDisplayWidget.h"
+
+const int kViewWidth = 600;
+const int kViewHeight = 440;
+
+// A data set built in memory: one node list, a few networks over it, positions on a grid and
+// given groups. First-order node k is named "P<k>".
+class SmallData : public HighOrderNetworkData {
+public:
+    SmallData(std::vector<std::vector<int>> const& paths, std::vector<std::map<vec2i, float>> const& edgeSets,
+              std::vector<int> const& groups, int gridWidth) {
+        for (auto const& path : paths)
+            nodes.emplace_back(path);
+        // The statistics' diagnostics about hand-made nodes are of no interest here.
+        testing::internal::CaptureStdout();
+        for (size_t i = 0; i < edgeSets.size(); ++i) {
+            networkEdges.push_back(edgeSets[i]);
+            networks.push_back(new HighOrderNetwork());
+            networks.back()->setNetwork(nodes, edgeSets[i]);
+            networkNames.push_back("net" + std::to_string(i));
+        }
+        testing::internal::GetCapturedStdout();
+        const int n = int(edgeSets.size());
+        diffMatrix.assign(n, std::vector<float>(n, 0.0f));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                diffMatrix[i][j] = i == j ? 0.0f : 0.55f + 0.02f * std::abs(i - j);
+        for (int j = 0; j + 1 < n; ++j)
+            neighborDiffs.push_back(0.6f + 0.01f * j);
+        for (int k = 0; k < int(paths.size()); ++k)
+            hoNodePositions.push_back(makeVec2f(float(k % gridWidth * 10), float(k / gridWidth * 10)));
+        hoNodeGroups = groups;
+        current = networks.empty() ? nullptr : networks[0];
+    }
+    ~SmallData() = default;
+
+    void setNetwork(int const& i) override {
+        if (i < 0 || i >= getNumNetwork())
+            return;
+        dropCurrentDifferenceNetwork();
+        current = networks[i];
+    }
+    void setNetwork(int const& i, int const& j) override {
+        if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
+            return;
+        dropCurrentDifferenceNetwork();
+        current = new HighOrderNetwork();
+        current->setNetwork(nodes, networks[i], networks[j]);
+    }
+    bool isHONodeValid(std::vector<int>&) override { return true; }
+    std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
+    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
+        out.clear();
+    }
+    void getFONodeLocations(std::map<int, vec2f>& out) override { out.clear(); }
+    float getFONodeWeightMin(int const&) override { return 0.0f; }
+    float getFONodeWeightMax(int const&) override { return 1.0f; }
+    void getFONodeGroup(std::map<int, int>& out, int const&) override { out.clear(); }
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, int const&) override { out.clear(); }
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, std::vector<int> const&) override {
+        out.clear();
+    }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
+                        std::vector<int>& rowIds) override {
+        out.clear();
+        rowIds.clear();
+    }
+};
+
+// Twelve nodes; node k is the place k except 3 = [3, 5], 4 = [0, 4], 7 = [7, 5] and 9 = [1, 4].
+// Nodes 0-4 are in group 1, nodes 5-11 in group 2. Network 0 (and every third one after it):
+// 8 -> 0, 1, 2; 5 -> 3, 6, 7; 4 -> 10; 9 -> 11; 2 -> 11; 6 -> 8; 0 -> 1, every weight 1. Network 1
+// lacks 5 -> 7 and adds 7 -> 8 and 11 -> 0; network 2 adds 10 -> 11 to network 0.
+inline std::unique_ptr<SmallData> makeSmallData(int numNetworks) {
+    std::vector<std::vector<int>> paths = {{0}, {1},    {2}, {3, 5}, {0, 4}, {5},
+                                           {6}, {7, 5}, {8}, {1, 4}, {10},   {11}};
+    std::map<vec2i, float> base;
+    for (auto const& e : std::vector<vec2i>{
+             {8, 0}, {8, 1}, {8, 2}, {5, 3}, {5, 6}, {5, 7}, {4, 10}, {9, 11}, {2, 11}, {6, 8}, {0, 1}})
+        base[e] = 1.0f;
+    std::map<vec2i, float> changed = base;
+    changed.erase(makeVec2i(5, 7));
+    changed[makeVec2i(7, 8)] = 1.0f;
+    changed[makeVec2i(11, 0)] = 1.0f;
+    std::map<vec2i, float> grown = base;
+    grown[makeVec2i(10, 11)] = 1.0f;
+    std::vector<std::map<vec2i, float>> sets;
+    for (int i = 0; i < numNetworks; ++i)
+        sets.push_back(i % 3 == 0 ? base : i % 3 == 1 ? changed : grown);
+    return std::make_unique<SmallData>(paths, sets, std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}, 4);
+}
+
+// A hub, node 0, passing flow to nodes 1..spokes, each of which passes it on to node spokes + k.
+// Network 1 keeps only the edge 0 -> 1. Groups are the ids modulo 3.
+inline std::unique_ptr<SmallData> makeStarData(int spokes) {
+    std::vector<std::vector<int>> paths;
+    std::vector<int> groups;
+    for (int k = 0; k <= 2 * spokes; ++k) {
+        paths.push_back({k});
+        groups.push_back(k % 3);
+    }
+    std::map<vec2i, float> star;
+    for (int k = 1; k <= spokes; ++k) {
+        star[makeVec2i(0, k)] = 1.0f;
+        star[makeVec2i(k, spokes + k)] = 1.0f;
+    }
+    std::map<vec2i, float> single = {{makeVec2i(0, 1), 1.0f}};
+    return std::make_unique<SmallData>(paths, std::vector<std::map<vec2i, float>>{star, single}, groups, 8);
+}
+
+// The message center looks every participant up at each message, and the registry reports each
+// name it does not know. Names no test has registered yet are registered empty, once.
+inline void registerMissingParticipants() {
+    static const bool registered = [] {
+        DataManager* registry = DataManager::sharedManager();
+        testing::internal::CaptureStdout();
+        for (const char* name :
+             {"Main.Pointer", "View Port.Pointer", "Linked Display.Pointer", "Subgraph Display.Pointer",
+              "ST Display.Pointer", "Table View.Pointer", "Agg Display.Pointer", "Data"}) {
+            bool ok = false;
+            registry->getPointerValue(name, ok);
+            if (!ok)
+                registry->createPointer(name, 0, nullptr);
+        }
+        testing::internal::GetCapturedStdout();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Registry observers are never removed, so every view gets a name of its own: a later view of the
+// same name would share its parameters with a deleted one. Such a name also matches no sender of
+// the message center, which keeps these views' messages from reaching other tests' views.
+inline std::unique_ptr<MoxSubgraphDisplayWidget> makeSubgraphView(SmallData* data) {
+    registerMissingParticipants();
+    static int created = 0;
+    auto view = std::make_unique<MoxSubgraphDisplayWidget>(0, 0, kViewWidth, kViewHeight,
+                                                           "Subgraph Test " + std::to_string(++created));
+    if (data != nullptr) {
+        view->setData(data);
+        view->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
+    }
+    return view;
+}
+
+#endif

@@ -1,0 +1,48 @@
+#include "TestDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "TaxiDataGenerator.h"
+#include "TaxiDataManager.h"
+
+namespace {
+
+QTemporaryDir& dataRoot() {
+    static QTemporaryDir root;
+    return root;
+}
+
+bool generateOnce() {
+    static const bool generated = [] {
+        GeneratorOptions options;
+        options.dataRoot = (dataRoot().path() + "/data").toStdString();
+        options.scale = 0.05;
+        GenerationSummary summary;
+        std::string error;
+        if (TaxiDataGenerator(options).run(summary, error)) return true;
+        ADD_FAILURE() << "cannot generate the test data set: " << error;
+        return false;
+    }();
+    return generated;
+}
+
+}  // namespace
+
+const std::string& sharedTestDataFolder() {
+    generateOnce();
+    static const std::string folder = (dataRoot().path() + "/data/NYC-data/").toStdString();
+    return folder;
+}
+
+TaxiDataManager* sharedTestDataSet() {
+    static TaxiDataManager* data = [] {
+        testing::internal::CaptureStdout();  // keep the loading lines out of the test log
+        TaxiDataManager* loaded = new TaxiDataManager(sharedTestDataFolder());
+        testing::internal::GetCapturedStdout();
+        if (!loaded->isLoaded()) ADD_FAILURE() << "cannot load the test data set: " << loaded->getLoadError();
+        return loaded;
+    }();
+    return data;
+}

@@ -1,0 +1,380 @@
+// The geographic view on the generated taxi data set, hosted in a shown viewport: start-up with
+// outlines and the bundle cache, painting, picking with the mouse, the context menu and the panel.
+#include "MoxFirstOrderNetworkDisplayWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataItemEditWidget.h"
+#include "DataManager.h"
+#include "TaxiDataManager.h"
+#include "TestDataSet.h"
+#include "ViewportWidget.h"
+
+namespace {
+
+using View = MoxFirstOrderNetworkDisplayWidget;
+
+const int kWidth = 600;
+const int kHeight = 360;
+
+// The registry keeps its observers for the life of the process, so views are never deleted here
+// and each has a name of its own.
+View* newView() {
+    static int count = 0;
+    return new View(0, 0, kWidth, kHeight, "Geo GL " + std::to_string(++count));
+}
+
+const std::string& sharedCachePath() {
+    static QTemporaryDir dir;
+    static const std::string path = (dir.path() + "/avg_network.edge_bundle").toStdString();
+    return path;
+}
+
+// The start-up calls of the main window; returns what reading the cache printed.
+std::string startUp(View* view, const std::string& cachePath = sharedCachePath()) {
+    TaxiDataManager* data = sharedTestDataSet();
+    view->readContours((sharedTestDataFolder() + "nybb.txt").c_str());
+    std::map<int, vec2f> locations;
+    data->getFONodeLocations(locations);
+    view->setShippingDataNodePositions(locations);
+    view->setMoxData(data);
+    testing::internal::CaptureStdout();
+    view->readEdgeBundles(cachePath.c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    view->setNodeWeightType(0);
+    return printed;
+}
+
+int countLines(const std::string& path) {
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        ++n;
+    return n;
+}
+
+TEST(GeographicStartUp, BuildsTheCacheOnceThenReadsIt) {
+    QTemporaryDir dir;
+    const std::string cache = (dir.path() + "/avg_network.edge_bundle").toStdString();
+    View* first = newView();
+    const std::string built = startUp(first, cache);
+    const int n = int(first->getEdgeBundles().size());
+    ASSERT_GT(n, 0);
+    EXPECT_NE(built.find("Building Edge Bundles (# " + std::to_string(n) + ")...Finish.\n"),
+              std::string::npos);
+    EXPECT_EQ(countLines(cache), 2 * n + 1);
+
+    View* second = newView();
+    EXPECT_EQ(startUp(second, cache), "");
+    ASSERT_EQ(int(second->getEdgeBundles().size()), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(second->getBundleEnds()[i].x, first->getBundleEnds()[i].x);
+        EXPECT_EQ(second->getBundleEnds()[i].y, first->getBundleEnds()[i].y);
+        EXPECT_EQ(second->getEdgeBundles()[i].points.size(), first->getEdgeBundles()[i].points.size());
+    }
+
+    // The generated outline file: one polygon list per borough, every polygon in map units.
+    int total = 0;
+    for (int count : first->getContourPolygonCounts())
+        total += count;
+    EXPECT_FALSE(first->getContourGroups().empty());
+    EXPECT_EQ(int(first->getContourPolygons().size()), total);
+    ASSERT_GT(total, 0);
+    ASSERT_FALSE(first->getContourPolygons()[0].empty());
+    EXPECT_NEAR(first->getContourPolygons()[0][0].x, first->getCameraCenter().x, 1.0f);
+}
+
+TEST(GeographicStartUp, TaxiWeightsGiveOrderAndColourRange) {
+    View* view = newView();
+    startUp(view);
+    EXPECT_EQ(view->getWeightMin(), 0.0f);
+    EXPECT_EQ(view->getWeightMax(), 20.0f);
+    const std::vector<int>& order = view->getDrawOrder();
+    ASSERT_FALSE(order.empty());
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(view->getNodeWeights()[order[i - 1]], view->getNodeWeights()[order[i]]);
+
+    view->setNodeWeightType(1);  // "Borough": equal ends, categorical colours
+    EXPECT_EQ(view->getWeightMin(), view->getWeightMax());
+    for (size_t i = 1; i < view->getDrawOrder().size(); ++i)
+        EXPECT_LE(view->getNodeWeights()[view->getDrawOrder()[i - 1]],
+                  view->getNodeWeights()[view->getDrawOrder()[i]]);
+}
+
+class GeographicViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = newView();
+        startUp(view);
+        viewport = std::make_unique<ViewportWidget>(nullptr);
+        viewport->resize(kWidth, kHeight);
+        viewport->addChild(view, view->getName());
+        viewport->setMenuRunner([this](QMenu* menu, const QPoint&) {
+            for (QAction* action : menu->actions())
+                if (action->text().toStdString() == menuChoice)
+                    action->trigger();
+        });
+        viewport->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewport.get()));
+        viewport->updateGL();
+    }
+    void TearDown() override { viewport->removeChild(view->getName()); }
+
+    std::string param(const std::string& suffix) const { return view->getName() + suffix; }
+
+    // Where the camera puts a map point, in view pixels from the bottom left: the eye looks
+    // straight down from height 0.2 with a 90-degree field of view.
+    vec2f pixelOf(const vec2f& p) const {
+        const vec2f c = view->getCameraCenter();
+        const float pixelsPerUnit = 0.5f * kHeight / 0.2f;
+        return makeVec2f(0.5f * kWidth, 0.5f * kHeight) + pixelsPerUnit * (p - c);
+    }
+
+    // Whether a press at p surely misses a place drawn at q. The pick region is an ellipse of 24 by
+    // 14.4 pixels around the pick centre, which lies up to 1/64 map unit (14 pixels here) beside
+    // the disc along x.
+    static bool outOfPickRange(const vec2f& p, const vec2f& q) {
+        return std::fabs(p.x - q.x) > 40.0f || std::fabs(p.y - q.y) > 16.0f;
+    }
+
+    // A valid place that a press on its disc finds alone.
+    int isolatedPlace() const {
+        for (int id : view->getDrawOrder()) {
+            const vec2f p = pixelOf(view->getNodePos(id));
+            if (p.x < 20 || p.y < 20 || p.x > kWidth - 20 || p.y > kHeight - 20)
+                continue;
+            bool alone = true;
+            for (int other : view->getDrawOrder())
+                if (other != id && !outOfPickRange(p, pixelOf(view->getNodePos(other))))
+                    alone = false;
+            if (alone)
+                return id;
+        }
+        return -1;
+    }
+
+    // A point of the view where a press finds no place.
+    vec2f emptyPoint() const {
+        for (int y = 10; y < kHeight; y += 10)
+            for (int x = 10; x < kWidth; x += 10) {
+                bool empty = true;
+                for (int id : view->getDrawOrder())
+                    if (!outOfPickRange(makeVec2f(float(x), float(y)), pixelOf(view->getNodePos(id))))
+                        empty = false;
+                if (empty)
+                    return makeVec2f(float(x), float(y));
+            }
+        return makeVec2f(-1, -1);
+    }
+
+    void mouse(QEvent::Type type, const vec2f& p, Qt::MouseButton button) {
+        QMouseEvent event(type, QPointF(p.x, kHeight - p.y), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+    void click(const vec2f& p, Qt::MouseButton button = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, p, button);
+        mouse(QEvent::MouseButtonRelease, p, button);
+    }
+
+    QImage screen() const {
+        viewport->updateGL();
+        return QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
+    }
+
+    View* view = nullptr;
+    std::unique_ptr<ViewportWidget> viewport;
+    std::string menuChoice;
+};
+
+TEST_F(GeographicViewTest, PressSelectsTheHeaviestPlaceUnderTheMouse) {
+    const int id = isolatedPlace();
+    ASSERT_GE(id, 0);
+    view->setTracingNodes({}, {}, {id});
+    click(pixelOf(view->getNodePos(id)));
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({id}));
+    EXPECT_EQ(view->getSelectedNeighborNodes(), std::vector<int>({id}));
+    for (size_t i = 0; i < view->getBundleHighlight().size(); ++i)
+        EXPECT_EQ(view->getBundleHighlight()[i] > 0.0f, view->getBundleEnds()[i].x == id);
+    EXPECT_EQ(view->getCoveredNodes(), std::vector<int>({id}));  // a press keeps the trace marks
+
+    // Several places under the mouse: the densest spot of the map, heaviest or lightest first.
+    int best = -1, bestCount = 0;
+    for (int a : view->getDrawOrder()) {
+        int n = 0;
+        for (int b : view->getDrawOrder())
+            n += length(pixelOf(view->getNodePos(a)) - pixelOf(view->getNodePos(b))) < 6.0f;
+        if (n > bestCount)
+            best = a, bestCount = n;
+    }
+    ASSERT_GE(best, 0);
+    click(pixelOf(view->getNodePos(best)));
+    const std::vector<int> found = view->getSelectedNeighborNodes();
+    ASSERT_FALSE(found.empty());
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_GE(view->getNodeWeights()[found[i - 1]], view->getNodeWeights()[found[i]]);
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({found[0]}));
+
+    DataManager::sharedManager()->setBoolValue(param(".Prefer High Weight"), false);
+    click(pixelOf(view->getNodePos(best)));
+    ASSERT_EQ(view->getSelectedNeighborNodes().size(), found.size());
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({found.back()}));
+}
+
+TEST_F(GeographicViewTest, PressOnEmptySpaceClearsSelectionButKeepsTraceMarks) {
+    const vec2f empty = emptyPoint();
+    ASSERT_GE(empty.x, 0.0f);
+    const int id = view->getDrawOrder().back();
+    view->setSelectedHONodes({0});
+    view->setTracingNodes({id}, {id}, {id});
+    click(empty);
+    EXPECT_TRUE(view->getSelectedNodes().empty());
+    EXPECT_TRUE(view->getSelectedNeighborNodes().empty());
+    EXPECT_TRUE(view->getPaths().empty());
+    for (float h : view->getBundleHighlight())
+        EXPECT_EQ(h, 0.0f);
+    EXPECT_EQ(view->getContributingNodes(), std::vector<int>({id}));
+    EXPECT_EQ(view->getCoveredNodes(), std::vector<int>({id}));
+}
+
+TEST_F(GeographicViewTest, SelectEdgeModeAndOtherButtonsSelectNothing) {
+    const int id = isolatedPlace();
+    ASSERT_GE(id, 0);
+    const vec2f p = pixelOf(view->getNodePos(id));
+    DataManager::sharedManager()->setEnumValue(param(".Selection Mode"), 1);
+    click(p);
+    EXPECT_TRUE(view->getSelectedNodes().empty());
+    EXPECT_TRUE(view->getSelectedNeighborNodes().empty());
+    DataManager::sharedManager()->setEnumValue(param(".Selection Mode"), 0);
+    click(p, Qt::MiddleButton);
+    EXPECT_TRUE(view->getSelectedNodes().empty());
+    click(p);
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({id}));
+}
+
+// The selected disc lies over everything below it; an unselected place shows its weight colour.
+TEST_F(GeographicViewTest, SelectedPlaceIsPaintedInTheHighlightColour) {
+    const int id = isolatedPlace();
+    ASSERT_GE(id, 0);
+    const vec2f p = pixelOf(view->getNodePos(id));
+    auto colourAt = [&](const QImage& image) { return image.pixelColor(int(p.x), kHeight - 1 - int(p.y)); };
+    auto near = [](const QColor& c, const vec4f& expected) {
+        return std::abs(c.red() - expected.x * 255) < 40 && std::abs(c.green() - expected.y * 255) < 40 &&
+               std::abs(c.blue() - expected.z * 255) < 40;
+    };
+    const float w = view->getNodeWeights()[id];
+    const vec4f weightColour =
+        view->getPerceptualColor((w - view->getWeightMin()) / (view->getWeightMax() - view->getWeightMin()));
+    const QColor before = colourAt(screen());
+    EXPECT_TRUE(near(before, weightColour)) << before.name().toStdString();
+
+    view->setSelectedNodes({id});
+    const QColor after = colourAt(screen());
+    EXPECT_TRUE(near(after, view->getHighlightColor())) << after.name().toStdString();
+}
+
+TEST_F(GeographicViewTest, WheelMovesTheEyeAndPressesFollowThePicture) {
+    const int id = isolatedPlace();
+    ASSERT_GE(id, 0);
+    const vec2f c = view->getCameraCenter();
+    const vec2f p = view->getNodePos(id);
+    QWheelEvent wheel(QPointF(300, 180), viewport->mapToGlobal(QPoint(300, 180)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport.get(), &wheel);
+    const float h = 0.2f + view->getCameraDistance() / 6400.0f;
+    ASSERT_NE(h, 0.2f);
+    viewport->updateGL();
+    const vec2f pixel = makeVec2f(0.5f * kWidth, 0.5f * kHeight) + (0.5f * kHeight / h) * (p - c);
+    click(pixel);
+    ASSERT_FALSE(view->getSelectedNodes().empty());
+    EXPECT_EQ(view->getSelectedNeighborNodes().front(), view->getSelectedNodes().front());
+}
+
+TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {
+    auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->findChildren<DataItemEditWidget*>().size() == 1;
+        return n;
+    };
+    const int before = windows();
+    menuChoice = "Adjust Parameters";
+    click(emptyPoint(), Qt::RightButton);
+    EXPECT_EQ(windows(), before + 1);
+    view->menuCallback("Adjust Parameters");
+    EXPECT_EQ(windows(), before + 2);
+    view->menuCallback("Something Else");
+    EXPECT_EQ(windows(), before + 2);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->findChildren<DataItemEditWidget*>().size() == 1)
+            w->hide();
+}
+
+TEST_F(GeographicViewTest, BackgroundImageBecomesATexture) {
+    QTemporaryDir dir;
+    const std::string png = (dir.path() + "/world.png").toStdString();
+    QImage image(8, 4, QImage::Format_ARGB32);
+    image.fill(QColor(10, 200, 30, 255));
+    ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+    viewport->makeCurrent();
+
+    testing::internal::CaptureStdout();
+    view->setBackground(dir.path().toStdString() + "/missing.png");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("missing.png"), std::string::npos);
+    EXPECT_EQ(view->getBackgroundTexture(), -1);
+
+    view->setBackground(png);
+    EXPECT_GT(view->getBackgroundTexture(), 0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+TEST_F(GeographicViewTest, PanelListsWeightAndPreference) {
+    QWidget parent;
+    QWidget* panel = view->createPanel(&parent);
+    ASSERT_NE(panel, nullptr);
+    QGroupBox* box = panel->findChild<QGroupBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title().toStdString(), "Geographic View");
+    EXPECT_EQ(panel->findChildren<DataItemEditWidget*>().size(), 2);
+}
+
+TEST_F(GeographicViewTest, PaintsPathsTracesAndStraighteningWithoutFault) {
+    HighOrderNetwork* network = sharedTestDataSet()->getMox();
+    std::vector<int> higherOrder;
+    for (int i = 0; i < network->getNumNodes() && higherOrder.size() < 5; ++i)
+        if (network->getNode(i).order() > 1)
+            higherOrder.push_back(i);
+    view->setSelectedHONodes(higherOrder);
+    EXPECT_EQ(view->getPaths().size(), higherOrder.size());
+    DataManager::sharedManager()->setFloatValue(param(".Edge Straightening"), 1.0f);
+    EXPECT_EQ(view->getEdgeStraightening(), 1.0f);
+    DataManager::sharedManager()->setEnumValue(param(".Edge Mode"), 1);
+    view->setSelectedNodes({view->getDrawOrder().back()});
+    view->setTracingNodes({0, 1}, {2, -5}, {100000});
+    const QImage image = screen();
+    EXPECT_FALSE(image.isNull());
+    DataManager::sharedManager()->setEnumValue(param(".Node Weight"), 1);
+    EXPECT_EQ(view->getNodeWeightType(), 1);
+    EXPECT_FALSE(screen().isNull());
+}
+
+}  // namespace

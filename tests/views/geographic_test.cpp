@@ -1,0 +1,506 @@
+// The geographic view's data, files, bundles, selections and paths, without painting: a small
+// hand-drawn network over four located places.
+#include "MoxFirstOrderNetworkDisplayWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataManager.h"
+#include "HighOrderNetwork.h"
+#include "HighOrderNetworkData.h"
+
+namespace {
+
+const int A = 0, B = 1, C = 2, D = 4;  // place 3 has no location
+
+// Nodes [A], [B], [C], [A, B]. Edges A->B (3), A->[A,B] (1), B->A (2), B->C (4), C->C (6) and
+// [A,B]->C (7): one bundle A->B of weight 5, a second A->B of weight 1 and B->C of weight 4.
+class HandDrawnData : public HighOrderNetworkData {
+public:
+    HandDrawnData() {
+        nodes = {HighOrderNode({A}), HighOrderNode({B}), HighOrderNode({C}), HighOrderNode({A, B})};
+        for (int i = 0; i < int(nodes.size()); ++i)
+            nodeIndex[nodes[i]] = i;
+        const std::map<vec2i, float> edges = {{makeVec2i(0, 1), 3.0f}, {makeVec2i(0, 3), 1.0f},
+                                              {makeVec2i(1, 0), 2.0f}, {makeVec2i(1, 2), 4.0f},
+                                              {makeVec2i(2, 2), 6.0f}, {makeVec2i(3, 2), 7.0f}};
+        networks.push_back(new HighOrderNetwork());
+        networks.back()->setNetwork(nodes, edges);
+        current = networks.back();
+        foWeightNames = {"Weight", "Group"};
+        foWeights = {{{A, 5.0f}, {B, 2.0f}, {C, 9.0f}, {D, 1.0f}}, {{A, 1.0f}, {B, 0.0f}, {C, 1.0f}}};
+    }
+    ~HandDrawnData() = default;
+
+    void setNetwork(int const&) override {}
+    void setNetwork(int const&, int const&) override {}
+    bool isHONodeValid(std::vector<int>&) override { return true; }
+    std::string getFONodeName(int const& id) override { return std::to_string(id); }
+    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
+        out.clear();
+    }
+    void getFONodeLocations(std::map<int, vec2f>& out) override {
+        out = {{A, makeVec2f(-74.0f, 40.70f)},
+               {B, makeVec2f(-73.9f, 40.75f)},
+               {C, makeVec2f(-73.95f, 40.80f)},
+               {D, makeVec2f(-73.8f, 40.60f)}};
+    }
+    float getFONodeWeightMin(int const&) override { return 0.0f; }
+    float getFONodeWeightMax(int const& k) override { return k == 0 ? 10.0f : 0.0f; }
+    void getFONodeGroup(std::map<int, int>& out, int const&) override { out.clear(); }
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, int const&) override { out.clear(); }
+    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, std::vector<int> const&) override {
+        out.clear();
+    }
+    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
+                        std::vector<int>& rowIds) override {
+        out.clear();
+        rowIds.clear();
+    }
+};
+
+using View = MoxFirstOrderNetworkDisplayWidget;
+
+// The registry keeps every observer for the life of the process, so each view of one process
+// gets a name of its own and no parameter change reaches a view an earlier test deleted.
+std::string uniqueName() {
+    static int count = 0;
+    return "Geo " + std::to_string(++count);
+}
+
+class GeographicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        view = std::make_unique<View>(0, 0, 600, 360, uniqueName());
+    }
+
+    std::string param(const std::string& suffix) const { return view->getName() + suffix; }
+
+    std::string path(const std::string& file) const {
+        return (dir.path() + "/" + QString::fromStdString(file)).toStdString();
+    }
+
+    void write(const std::string& file, const std::string& text) const {
+        std::ofstream out(path(file));
+        out << text;
+    }
+
+    // The start-up calls up to the bundles; returns what building the bundles printed.
+    std::string startUp(View& v, const std::string& cache = "bundles.edge_bundle") {
+        std::map<int, vec2f> locations;
+        data.getFONodeLocations(locations);
+        v.setShippingDataNodePositions(locations);
+        v.setMoxData(&data);
+        testing::internal::CaptureStdout();
+        v.readEdgeBundles(path(cache).c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        v.setNodeWeightType(0);
+        return printed;
+    }
+
+    QTemporaryDir dir;
+    HandDrawnData data;
+    std::unique_ptr<View> view;
+};
+
+std::vector<std::string> readLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(GeographicMapUnits, WebMercatorShiftedAndScaled) {
+    EXPECT_NEAR(View::lonToX(-180.0f), 0.0f, 2.0f);
+    EXPECT_NEAR(View::lonToX(0.0f), 20037508.0f, 2.0f);
+    EXPECT_NEAR(View::latToY(0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(View::latToY(45.0f), 5621521.0f, 50.0f);
+    EXPECT_NEAR(View::latToY(-45.0f), -View::latToY(45.0f), 1.0f);
+    const vec2f taxi = map_scale_factor * View::latLonToMap(makeVec2f(-74.0f, 40.7f));
+    EXPECT_NEAR(taxi.x, 82.6f, 0.05f);
+    EXPECT_NEAR(taxi.y, 34.8f, 0.1f);
+}
+
+TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCamera) {
+    std::map<int, vec2f> locations;
+    data.getFONodeLocations(locations);
+    view->setShippingDataNodePositions(locations);
+
+    ASSERT_EQ(view->getNodePositions().size(), 5u);
+    EXPECT_EQ(view->getValidNodes(), std::vector<bool>({true, true, true, false, true}));
+    EXPECT_EQ(view->getNodePositions()[3].x, 0.0f);
+    vec2f sum = makeVec2f(0, 0);
+    for (const vec2f& p : view->getNodePositions())
+        sum += p;
+    EXPECT_NEAR(view->getCameraCenter().x, sum.x / 5.0f, 1e-4f);
+    EXPECT_NEAR(view->getCameraCenter().y, sum.y / 5.0f, 1e-4f);
+    EXPECT_EQ(view->getNodeWeights(), std::vector<float>(5, 1.0f));
+}
+
+TEST_F(GeographicTest, EmptyLocationsKeepTheCameraAtTheOrigin) {
+    std::map<int, vec2f> none;
+    view->setShippingDataNodePositions(none);
+    EXPECT_TRUE(view->getNodePositions().empty());
+    EXPECT_EQ(view->getCameraCenter().x, 0.0f);
+    EXPECT_EQ(view->getCameraCenter().y, 0.0f);
+}
+
+TEST_F(GeographicTest, DataSetMarksEdgeEndsValidAndRegistersTheWeightChoice) {
+    startUp(*view);
+    // D ends no edge, so it is neither drawn nor pickable.
+    EXPECT_EQ(view->getValidNodes(), std::vector<bool>({true, true, true, false, false}));
+    bool ok = false;
+    EXPECT_EQ(DataManager::sharedManager()->getEnumValue(param(".Node Weight"), ok), 0);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(DataManager::sharedManager()->getEnumItems().at(param(".Node Weight")).items,
+              std::vector<std::string>({"Weight", "Group"}));
+}
+
+TEST_F(GeographicTest, WeightChoiceOrdersValidNodesByWeight) {
+    startUp(*view);
+    EXPECT_EQ(view->getDrawOrder(), std::vector<int>({B, A, C}));
+    EXPECT_EQ(view->getWeightMax(), 10.0f);
+    EXPECT_EQ(view->getNodeWeights()[D], 1.0f);
+
+    view->setNodeWeightType(1);
+    EXPECT_EQ(view->getNodeWeightType(), 1);
+    EXPECT_EQ(view->getDrawOrder().front(), B);
+    EXPECT_EQ(view->getWeightMin(), view->getWeightMax());
+
+    testing::internal::CaptureStdout();
+    view->setNodeWeightType(7);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unknown node weight 7"), std::string::npos);
+    EXPECT_EQ(view->getNodeWeightType(), 1);
+    EXPECT_EQ(view->getDrawOrder().size(), 3u);
+}
+
+TEST_F(GeographicTest, BundlesMergeTheWayBackAndSkipSelfEdges) {
+    const std::string printed = startUp(*view);
+    EXPECT_NE(printed.find("Fail to read file: "), std::string::npos);
+    EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
+
+    ASSERT_EQ(view->getEdgeBundles().size(), 3u);
+    EXPECT_EQ(view->getBundleEnds()[0].x, A);
+    EXPECT_EQ(view->getBundleEnds()[0].y, B);
+    EXPECT_EQ(view->getBundleWeights()[0], 5.0f);
+    EXPECT_EQ(view->getBundleEnds()[1].x, A);
+    EXPECT_EQ(view->getBundleEnds()[1].y, B);
+    EXPECT_EQ(view->getBundleWeights()[1], 1.0f);
+    EXPECT_EQ(view->getBundleEnds()[2].x, B);
+    EXPECT_EQ(view->getBundleEnds()[2].y, C);
+    EXPECT_EQ(view->getBundleWeights()[2], 4.0f);
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>(3, 0.0f));
+    for (const EBEdge& e : view->getEdgeBundles())
+        EXPECT_EQ(e.points.size(), 32u);
+}
+
+TEST_F(GeographicTest, CacheIsWrittenOnceAndReadBackAsStored) {
+    startUp(*view);
+    const std::vector<std::string> lines = readLines(path("bundles.edge_bundle"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "3");
+    EXPECT_EQ(lines[1], "0 1 5");
+
+    View second(0, 0, 600, 360, uniqueName());
+    EXPECT_EQ(startUp(second), "");
+    ASSERT_EQ(second.getEdgeBundles().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const EBEdge& stored = view->getEdgeBundles()[i];
+        const EBEdge& read = second.getEdgeBundles()[i];
+        EXPECT_EQ(second.getBundleEnds()[i].x, view->getBundleEnds()[i].x);
+        EXPECT_EQ(second.getBundleEnds()[i].y, view->getBundleEnds()[i].y);
+        EXPECT_EQ(second.getBundleWeights()[i], view->getBundleWeights()[i]);
+        ASSERT_EQ(read.points.size(), stored.points.size());
+        EXPECT_NEAR(read.source.x, stored.source.x, 1e-4f);
+        EXPECT_NEAR(read.target.y, stored.target.y, 1e-4f);
+        for (size_t k = 0; k < read.points.size(); ++k) {
+            EXPECT_NEAR(read.points[k].x, stored.points[k].x, 1e-4f);
+            EXPECT_NEAR(read.points[k].y, stored.points[k].y, 1e-4f);
+        }
+    }
+}
+
+TEST_F(GeographicTest, CacheIsUsedWithoutComparingItWithTheNetwork) {
+    write("stale.edge_bundle", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n");
+    EXPECT_EQ(startUp(*view, "stale.edge_bundle"), "");
+    ASSERT_EQ(view->getEdgeBundles().size(), 1u);
+    const EBEdge& e = view->getEdgeBundles()[0];
+    EXPECT_EQ(view->getBundleEnds()[0].x, 7);
+    EXPECT_EQ(view->getBundleWeights()[0], 2.5f);
+    EXPECT_EQ(e.source.x, 1.0f);
+    ASSERT_EQ(e.points.size(), 2u);
+    EXPECT_EQ(e.points[1].y, 6.0f);
+    EXPECT_EQ(e.target.y, 8.0f);
+}
+
+// A damaged cache is never half used: the bundles are built again and the file replaced.
+TEST_F(GeographicTest, MalformedCacheIsRebuiltAndReplaced) {
+    const std::vector<std::string> damaged = {
+        "",                                   // empty
+        "two\n",                              // not a number
+        "-1\n",                               // negative count
+        "2\n0 1 5\n0 1 2 3 4\n",              // second bundle missing
+        "1\n0 1 5\n3 1 2 3 4\n",              // fewer points than announced
+        "1\n0 1 5\n-2 1 2 3 4\n",             // negative point count
+        "1000000000\n0 1 5\n0 1 2 3 4\n",     // count far beyond the file
+        "1\n0 1 5\n1000000000000 1 2 3 4\n",  // point count far beyond the file
+        "1\n0 1 x\n0 1 2 3 4\n",              // malformed weight
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        write("damaged.edge_bundle", text);
+        View v(0, 0, 600, 360, uniqueName());
+        const std::string printed = startUp(v, "damaged.edge_bundle");
+        EXPECT_NE(printed.find("Malformed edge-bundle cache file"), std::string::npos);
+        EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
+        EXPECT_EQ(v.getEdgeBundles().size(), 3u);
+        EXPECT_EQ(v.getBundleWeights()[0], 5.0f);
+        EXPECT_EQ(readLines(path("damaged.edge_bundle")).size(), 7u);
+    }
+}
+
+TEST_F(GeographicTest, UnwritableCacheKeepsTheBuiltBundles) {
+    const std::string printed = startUp(*view, "no-such-folder/bundles.edge_bundle");
+    EXPECT_NE(printed.find("Building Edge Bundles (# 3)"), std::string::npos);
+    EXPECT_EQ(view->getEdgeBundles().size(), 3u);
+}
+
+struct OutlineCase {
+    const char* name;
+    const char* text;
+    std::vector<int> groups;
+    std::vector<int> counts;
+    std::vector<size_t> polygonSizes;
+    bool malformed;
+};
+
+TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
+    const std::vector<OutlineCase> cases = {
+        {"two groups, extra line ignored",
+         "1 2\n1 2\n-74 40.7 -73.9 40.7 -73.9 40.8\n-74 40 -73 40\n-74 41\n-70 40 -71 41\n",
+         {1, 2},
+         {1, 2},
+         {3, 2, 1},
+         false},
+        {"odd trailing number and text end a line", "5\n1\n-74 40.7 -73.9 abc 1 2\n", {5}, {1}, {1}, false},
+        {"empty file", "", {}, {}, {}, false},
+        {"too few polygon lines", "1 2\n1 2\n-74 40 -73 40\n", {}, {}, {}, true},
+        {"negative count", "1\n-1\n", {}, {}, {}, true},
+        {"count beyond the file", "1\n2000000000\n-74 40 -73 40\n", {}, {}, {}, true},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("nybb.txt", c.text);
+        View v(0, 0, 600, 360, uniqueName());
+        testing::internal::CaptureStdout();
+        v.readContours(path("nybb.txt").c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.find("Malformed outline file") != std::string::npos, c.malformed);
+        EXPECT_EQ(v.getContourGroups(), c.groups);
+        EXPECT_EQ(v.getContourPolygonCounts(), c.counts);
+        ASSERT_EQ(v.getContourPolygons().size(), c.polygonSizes.size());
+        for (size_t j = 0; j < c.polygonSizes.size(); ++j)
+            EXPECT_EQ(v.getContourPolygons()[j].size(), c.polygonSizes[j]);
+    }
+    const vec2f first = View::latLonToMap(makeVec2f(-74.0f, 40.7f)) * map_scale_factor;
+    write("nybb.txt", "1\n1\n-74 40.7\n");
+    View v(0, 0, 600, 360, uniqueName());
+    v.readContours(path("nybb.txt").c_str());
+    EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].x, first.x);
+    EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].y, first.y);
+}
+
+TEST_F(GeographicTest, MissingOutlineFileLeavesNoOutlines) {
+    testing::internal::CaptureStdout();
+    view->readContours(path("missing.txt").c_str());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Fail to read file: "), std::string::npos);
+    EXPECT_TRUE(view->getContourPolygons().empty());
+}
+
+TEST_F(GeographicTest, OneSelectedPlaceHighlightsTheBundlesLeavingIt) {
+    startUp(*view);
+    view->setSelectedNodes({A});
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>({0.1f, 0.1f, 0.0f}));
+    std::map<vec2i, float> subgraph;
+    view->getSelectedSubgraph(subgraph);
+    ASSERT_EQ(subgraph.size(), 1u);
+    EXPECT_EQ(subgraph.begin()->second, 1.0f);  // the later of two bundles A->B wins the key
+
+    view->addPathForHONode(3);
+    view->setSelectedNodes({A, B});
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(view->getPaths().size(), 1u);
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({A, B}));
+
+    view->setSelectedNodes({99});  // an id another view knows and this one does not
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>(3, 0.0f));
+}
+
+TEST_F(GeographicTest, ShowOriginsReplacesHighlightsByOriginPaths) {
+    startUp(*view);
+    view->setSelectedNodes({C});
+    EXPECT_EQ(view->getBundleHighlight()[2], 0.0f);
+
+    DataManager::sharedManager()->setEnumValue(param(".Edge Mode"), 1);
+    EXPECT_EQ(view->getEdgeMode(), 1);
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({C}));
+    // Nodes with an edge into [C], ascending: [B], [C], [A, B]; each path ends at C.
+    ASSERT_EQ(view->getPaths().size(), 3u);
+    EXPECT_EQ(view->getPaths()[0].size(), 2u);
+    EXPECT_EQ(view->getPaths()[2].size(), 3u);
+    const vec2f c = view->getNodePos(C);
+    EXPECT_NEAR(view->getPaths()[2].back().x, c.x, 1e-3f);
+    EXPECT_NEAR(view->getPaths()[2].back().y, c.y, 1e-3f);
+
+    view->setSelectedNodes({3});  // [3] is not a node of the network: no paths
+    EXPECT_TRUE(view->getPaths().empty());
+}
+
+TEST_F(GeographicTest, HigherOrderSelectionDrawsPathsAndSelectsCurrentPlaces) {
+    startUp(*view);
+    view->setTracingNodes({A}, {B}, {C});
+    view->setSelectedHONodes({3, 1, 3, -1, 50});
+    EXPECT_EQ(view->getSelectedNodes(), std::vector<int>({B}));
+    ASSERT_EQ(view->getPaths().size(), 3u);
+    EXPECT_EQ(view->getPaths()[0].size(), 2u);
+    EXPECT_EQ(view->getPaths()[1].size(), 1u);
+    EXPECT_TRUE(view->getContributingNodes().empty());
+    EXPECT_TRUE(view->getCoveredNodes().empty());
+    EXPECT_EQ(view->getBundleHighlight()[2], 0.1f);  // B leaves towards C
+
+    view->setSelectedHONodes({});
+    EXPECT_TRUE(view->getPaths().empty());
+    EXPECT_TRUE(view->getSelectedNodes().empty());
+}
+
+TEST_F(GeographicTest, TracingMarksHighlightOnlyWithoutContributors) {
+    startUp(*view);
+    view->addPathForHONode(3);
+    view->setTracingNodes({B}, {}, {C});
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>({0.0f, 0.0f, 0.1f}));
+    EXPECT_EQ(view->getCoveredNodes(), std::vector<int>({C}));
+    EXPECT_EQ(view->getPaths().size(), 1u);
+
+    view->setTracingNodes({B}, {A}, {C});
+    EXPECT_EQ(view->getBundleHighlight(), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(view->getContributingNodes(), std::vector<int>({A}));
+}
+
+TEST_F(GeographicTest, PathsThroughThreePlacesPassEveryPlace) {
+    startUp(*view);
+    std::vector<vec3f> out(5);
+    view->buildPath(out, {});
+    EXPECT_TRUE(out.empty());
+    view->buildPath(out, {A, B, C});
+    // The step is longer than the whole path, so only the places themselves remain.
+    ASSERT_EQ(out.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(out[i].x, view->getNodePos(i).x, 1e-4f);
+        EXPECT_NEAR(out[i].y, view->getNodePos(i).y, 1e-4f);
+        EXPECT_EQ(out[i].z, 0.0f);
+    }
+}
+
+TEST(GeographicPaths, PlacesBeyondTheDateLineAreUnwrapped) {
+    // Positions in map x 170, 190 (= -170 after wrapping) and 175.
+    View v(0, 0, 600, 360, uniqueName());
+    std::map<int, vec2f> locations;
+    const float perDegree = View::lonToX(1.0f) - View::lonToX(0.0f);
+    for (int id = 0; id < 3; ++id) {
+        const float mapX[] = {170.0f, 190.0f, 175.0f};
+        locations[id] = makeVec2f(mapX[id] / map_scale_factor / perDegree * 1.0f - 180.0f, 0.0f);
+    }
+    v.setShippingDataNodePositions(locations);
+    std::vector<vec3f> out;
+    v.buildPath(out, {0, 1, 2});
+    ASSERT_FALSE(out.empty());
+    EXPECT_NEAR(out.front().x, 170.0f, 0.05f);
+    EXPECT_NEAR(out.back().x, 175.0f, 0.05f);
+    for (const vec3f& p : out)
+        EXPECT_TRUE(p.x >= -180.0f && p.x < 180.0f) << p.x;
+}
+
+TEST(GeographicBoundary, CrossingIsFoundOnlyTheShortWayRound) {
+    struct Case {
+        vec2f a, b;
+        bool crosses;
+        float y;
+    };
+    const std::vector<Case> cases = {
+        {{170, 0}, {-170, 10}, true, 5.0f},  {{-170, 10}, {170, 0}, true, 5.0f},
+        {{10, 0}, {-10, 10}, false, 0.0f},   {{10, 0}, {20, 10}, false, 0.0f},
+        {{-10, 0}, {-20, 10}, false, 0.0f},  {{100, 0}, {-79, 10}, false, 0.0f},
+        {{150, 0}, {-150, 60}, true, 30.0f},
+    };
+    for (const Case& c : cases) {
+        float y = -1.0f;
+        EXPECT_EQ(View::crossBoundary(c.a, c.b, y), c.crosses) << c.a.x << " " << c.b.x;
+        if (c.crosses) {
+            EXPECT_NEAR(y, c.y, 1e-4f);
+        }
+    }
+}
+
+TEST_F(GeographicTest, NeighboursAreResortedByTheCurrentWeights) {
+    startUp(*view);
+    view->getSelectedNeighborNodes() = {A, C, 77, B};
+    view->sortSelectedNeighbors();
+    EXPECT_EQ(view->getSelectedNeighborNodes(), std::vector<int>({C, A, B, 77}));
+}
+
+TEST_F(GeographicTest, ParametersUpdateTheView) {
+    startUp(*view);
+    DataManager* registry = DataManager::sharedManager();
+    registry->setFloatValue(param(".Edge Straightening"), 0.7f);
+    registry->setEnumValue(param(".Selection Mode"), 1);
+    registry->setColorValue(param(".Highlight Color"), makeVec4f(0, 1, 0, 1));
+    registry->setBoolValue(param(".Prefer High Weight"), false);
+    registry->setEnumValue(param(".Node Weight"), 1);
+    EXPECT_EQ(view->getEdgeStraightening(), 0.7f);
+    EXPECT_EQ(view->getSelectionMode(), 1);
+    EXPECT_EQ(view->getHighlightColor().y, 1.0f);
+    EXPECT_FALSE(view->isPreferHighWeight());
+    EXPECT_EQ(view->getNodeWeightType(), 1);
+    EXPECT_EQ(view->getWeightMax(), 0.0f);
+}
+
+TEST(GeographicWithoutData, OperationsOnAnEmptyViewDoNothing) {
+    View v(0, 0, 600, 360, uniqueName());
+    v.setNodeWeightType(0);
+    v.setSelectedNodes({1, 2});
+    v.setSelectedNodes({1});
+    v.setSelectedHONodes({0, 5});
+    v.setTracingNodes({1}, {}, {});
+    v.addPathsWithDestination(0);
+    v.addPathsWithState(0);
+    v.sortSelectedNeighbors();
+    std::vector<int> found = {1};
+    v.getMouseOverNodes(found, makeVec2f(0, 0));
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(v.getSelectedNodes(), std::vector<int>({1}));  // the trace marks are kept as given
+    EXPECT_TRUE(v.getPaths().empty());
+    testing::internal::CaptureStdout();
+    v.buildEdgeBundles();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Building Edge Bundles (# 0)...Finish.\n");
+
+    QTemporaryDir dir;
+    const std::string cache = (dir.path() + "/empty.edge_bundle").toStdString();
+    testing::internal::CaptureStdout();
+    v.readEdgeBundles(cache.c_str());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not written"), std::string::npos);
+    EXPECT_FALSE(std::ifstream(cache).is_open());
+}
+
+}  // namespace

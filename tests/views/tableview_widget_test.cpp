@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataManager.h"
+#include "MoxTableViewWidget.h"
+
+namespace {
+
+// Stands in for the main window, whose animation slots the message center calls by name: the
+// calls it records show which message was handled.
+class AnimationRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> calls;
+
+public slots:
+    void prepareAnimation(const int& mode) { calls.push_back("prepare " + std::to_string(mode)); }
+    void startAnimation() { calls.push_back("start"); }
+};
+
+const char* const kParticipants[] = {
+    "Main.Pointer",       "View Port.Pointer",  "Linked Display.Pointer", "Subgraph Display.Pointer",
+    "ST Display.Pointer", "Table View.Pointer", "Agg Display.Pointer",    "Data"};
+
+std::vector<std::string> texts(const QTableWidget* table, int column) {
+    std::vector<std::string> out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out.push_back(table->item(r, column) ? table->item(r, column)->text().toStdString() : "<none>");
+    return out;
+}
+
+// Sets the message center's participants; the registry's complaints about items without
+// observers are beside the point here.
+void setParticipant(const char* name, int64_t address) {
+    testing::internal::CaptureStdout();
+    DataManager::sharedManager()->createPointer(name, address, nullptr);
+    testing::internal::GetCapturedStdout();
+}
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kParticipants)
+            setParticipant(name, 0);
+        window.reset(new QWidget());
+        window->resize(1460, 800);
+        testing::internal::CaptureStdout();
+        table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", window.get());
+        testing::internal::GetCapturedStdout();
+        QList<QTableWidget*> tables = table->findChildren<QTableWidget*>();
+        ASSERT_EQ(tables.size(), 2);
+        selection = tables[0];
+        info = tables[1];
+        setParticipant("Main.Pointer", int64_t(&recorder));
+        window->show();
+        table->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        for (const char* name : kParticipants)
+            setParticipant(name, 0);
+    }
+
+    void clickRow(int row) {
+        QRect cell = selection->visualRect(selection->model()->index(row, 0));
+        QTest::mouseClick(selection->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+    std::vector<int> selectedRows() const {
+        std::vector<int> rows;
+        for (const QModelIndex& index : selection->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        return rows;
+    }
+
+    AnimationRecorder recorder;
+    std::unique_ptr<QWidget> window;
+    MoxTableViewWidget* table = nullptr;
+    QTableWidget* selection = nullptr;
+    QTableWidget* info = nullptr;
+};
+
+const std::vector<std::string> kRegions = {"Regions", "Trips", "Astoria", "12", "Midtown", "9", "SoHo", "4"};
+
+TEST_F(TableViewTest, PlacesItsTablesAndRegistersItself) {
+    EXPECT_EQ(table->geometry(), QRect(1160, 0, 300, 800));
+    EXPECT_EQ(selection->geometry(), QRect(5, 5, 290, 560));
+    EXPECT_EQ(info->geometry(), QRect(5, 575, 290, 220));
+    bool ok = false;
+    EXPECT_EQ(DataManager::sharedManager()->getPointerValue("Table View.Pointer", ok), int64_t(table));
+}
+
+TEST_F(TableViewTest, NodeInfoShowsPairsAndDropsAnUnpairedText) {
+    struct Case {
+        std::vector<std::string> pairs;
+        std::vector<std::string> keys;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"Name", "Astoria", "Borough", "Queens", "stray"}, {"Name", "Borough"}, {"Astoria", "Queens"}},
+    };
+    for (const Case& c : cases) {
+        table->setNodeInfo(c.pairs);
+        EXPECT_EQ(info->columnCount(), 2);
+        EXPECT_EQ(texts(info, 0), c.keys);
+        EXPECT_EQ(texts(info, 1), c.values);
+        EXPECT_TRUE(info->horizontalHeader()->isHidden());
+        EXPECT_TRUE(info->verticalHeader()->isHidden());
+        EXPECT_EQ(info->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(info->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    }
+}
+
+TEST_F(TableViewTest, FirstOrderRowsFollowTheHeadersAndHighlightTheFirstRow) {
+    table->setFONodeSelectionInfo({"Regions", "Trips"}, {});
+    EXPECT_EQ(selection->rowCount(), 0);
+    EXPECT_EQ(selection->horizontalHeaderItem(0)->text(), "Regions");
+    EXPECT_EQ(selection->horizontalHeaderItem(1)->text(), "Trips");
+
+    table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
+    EXPECT_EQ(texts(selection, 0), (std::vector<std::string>{"Astoria", "Midtown", "SoHo"}));
+    EXPECT_EQ(texts(selection, 1), (std::vector<std::string>{"12", "9", "4"}));
+    EXPECT_FALSE(selection->horizontalHeader()->isHidden());
+    EXPECT_TRUE(selection->verticalHeader()->isHidden());
+    EXPECT_EQ(selection->columnWidth(1), 100);
+    EXPECT_EQ(selection->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_EQ(selection->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
+    EXPECT_TRUE(table->getSelectedNodes().empty());
+    EXPECT_TRUE(recorder.calls.empty()) << "the highlight of the first row sends nothing";
+}
+
+TEST_F(TableViewTest, ClickOnAFirstOrderRowSelectsItsNodeAndSendsTheSelection) {
+    table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
+    clickRow(2);
+    EXPECT_EQ(table->getSelectedNodes(), std::vector<int>{5});
+    EXPECT_EQ(selectedRows(), std::vector<int>{2});
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"prepare 3", "start"}));
+
+    clickRow(2);
+    EXPECT_EQ(table->getSelectedNodes(), std::vector<int>{5});
+    EXPECT_EQ(recorder.calls.size(), 4u) << "a second click on the same row sends again";
+    EXPECT_EQ(texts(selection, 0).size(), 3u) << "the selection table is not refilled";
+
+    table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
+    EXPECT_TRUE(table->getSelectedNodes().empty()) << "a new fill drops the clicked selection";
+}
+
+TEST_F(TableViewTest, HigherOrderNamesAreOneColumnThatCannotSelect) {
+    table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
+    clickRow(1);
+    ASSERT_EQ(table->getSelectedNodes(), std::vector<int>{3});
+    recorder.calls.clear();
+
+    table->setHONodeSelectionInfo({"Higher-Order Nodes", "Midtown|Astoria", "SoHo|Midtown"}, {40, 41});
+    EXPECT_TRUE(table->getSelectedNodes().empty());
+    EXPECT_EQ(selection->columnCount(), 1);
+    EXPECT_EQ(selection->horizontalHeaderItem(0)->text(), "Higher-Order Nodes");
+    EXPECT_EQ(texts(selection, 0), (std::vector<std::string>{"Midtown|Astoria", "SoHo|Midtown"}));
+    EXPECT_EQ(selection->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+
+    clickRow(1);
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
+    EXPECT_TRUE(table->getSelectedNodes().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(TableViewTest, RowWithoutAnIdSelectsNothing) {
+    table->setFONodeSelectionInfo(kRegions, {7});
+    clickRow(2);
+    EXPECT_TRUE(table->getSelectedNodes().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+}  // namespace
+
+#include "tableview_widget_test.moc"

@@ -1,0 +1,138 @@
+// The circular aggregation view ("Agg Display"): the current network merged by first-order group
+// path, one ring sector per aggregate node with a band per path step, the aggregate edges bundled
+// inside the ring. A left press on a sector selects the higher-order nodes merged into it.
+#ifndef MOXVIEW_MOX_CIRCULAR_DISPLAY_WIDGET_H
+#define MOXVIEW_MOX_CIRCULAR_DISPLAY_WIDGET_H
+
+#include "DisplayWidget.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataUser.h"
+#include "EdgeBundle.h"
+
+class HighOrderNetwork;
+class HighOrderNetworkData;
+class HighOrderNode;
+struct HighOrderEdge;
+class QWidget;
+
+// How large a node's sector is.
+enum MoxCDAggWeightType : int {
+    MOX_CD_WEIGHT_UNIFORM = 0,
+    MOX_CD_WEIGHT_NUMBER_OF_NODES = 1,
+    MOX_CD_WEIGHT_NUMBER_OF_TRIPS = 2
+};
+
+// An aggregate node and its group path, sorted to give the order on the circle.
+struct MoxCDSortElem {
+    int index;
+    HighOrderNode* node;
+};
+
+class MoxCircularDisplayWidget : public DisplayWidget, public DataUser {
+public:
+    MoxCircularDisplayWidget(int x, int y, int w, int h, std::string name);
+    ~MoxCircularDisplayWidget() override;
+
+    void init() override {}
+    void display() override;
+    void menuCallback(const std::string&) override {}
+    void mousePressEvent(const MouseEvent& e) override;
+    void onDataItemChanged(const std::string& name) override;
+
+    // The data set must already have a current network.
+    void setMoxData(HighOrderNetworkData* data);
+    // Drops both whole-network aggregates and shows the data set's current network again.
+    void updateMox();
+    // filter holds one flag per node of the current network (true = kept).
+    void updateMox(const std::vector<bool>& filter);
+    // Shows only the given nodes of the current network (all of them for an empty list); only
+    // while ".Use Subgraph" is on, and not right after a press of this view.
+    void filterNodes(const std::vector<int>& ids);
+    void setWeightType(const MoxCDAggWeightType& t);
+
+    // The view's own list, not a copy.
+    std::vector<int>& getSelectedNodes() { return selectedNodes; }
+    bool isViewHidden() const { return hideView; }
+    bool isDisplayEdgeBetweenGroup(const int& b) const;
+    QWidget* createPanel(QWidget* parent);
+
+    // Read-only state for callers that need to know what is shown.
+    HighOrderNetwork* getShownNetwork() const { return shownNetwork; }
+    const std::vector<int>& getNodeOrder() const { return nodeOrder; }
+    const std::vector<float>& getCumulativeAngles() const { return cumulativeAngles; }
+    const std::vector<int>& getSelectedPositions() const { return selectedPositions; }
+    const std::vector<EBEdge>& getBundles() const { return bundles; }
+    float getRadius() const { return radius; }
+    float getRingWidth() const { return ringWidth; }
+
+private:
+    bool isFilterComplete(const std::vector<bool>& filter) const;
+    HighOrderNetwork* aggregate(const std::vector<bool>& filter);
+    void deleteCaches();
+    bool isCache(const HighOrderNetwork* net) const;
+    void setMox(HighOrderNetwork* net);
+    void updateNodeWeights();
+    float nodeWeight(const int& n) const;
+    void updateEdges();
+    vec2f getCenter() const;
+    vec2f getNodePos(const int& id) const;
+    float sectorStart(const int& p) const;
+    void clearSelection();
+    void selectAt(const vec2f& pos);
+    std::vector<bool> completeFilter() const;
+
+    void drawEdges();
+    bool touchesSelection(const int& edgeId) const;
+    bool setEdgeColor(const HighOrderEdge& edge, const bool& highlighted);
+    void drawEdge(const int& b);
+    void drawNodes();
+    void drawNode(const int& p);
+    void drawSelection();
+
+    HighOrderNetworkData* data;
+    HighOrderNetwork* shownNetwork;
+    HighOrderNetwork* exactAggregate;
+    HighOrderNetwork* coarseAggregate;
+    std::vector<int> nodeOrder;
+    std::map<int, int> nodePositions;
+    std::vector<float> nodeWeights;
+    std::vector<float> cumulativeAngles;
+    std::vector<bool> nodeFilter;
+    MoxCDAggWeightType weightType;
+    float radius;
+    float ringWidth;
+    float edgeStraightening;
+    float edgeOpacity;
+    bool showInGroupEdges;
+    bool showBetweenGroupEdges;
+    bool exactGroup;
+    bool useSubgraph;
+    bool ownSelection;
+    vec4f betweenGroupColor;
+    vec4f inGroupColor;
+    vec4f positiveColor;
+    vec4f negativeColor;
+    bool hideView;
+    std::vector<int> selectedNodes;
+    std::vector<int> selectedPositions;
+    std::vector<int> edgeIds;
+    std::vector<EBEdge> bundles;
+    // The view centre the bundles were laid out around; a view hidden by a zero rectangle may
+    // re-aggregate around another centre than the one it is shown with again.
+    vec2f bundledCenter;
+    std::string nodeWeightName;
+    std::string edgeStraighteningName;
+    std::string inGroupEdgesName;
+    std::string betweenGroupEdgesName;
+    std::string edgeOpacityName;
+    std::string exactGroupName;
+    std::string useSubgraphName;
+    std::string nodeGroupName;
+    std::string hideViewName;
+};
+
+#endif

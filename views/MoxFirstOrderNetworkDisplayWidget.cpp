@@ -1,0 +1,887 @@
+#include "MoxFirstOrderNetworkDisplayWidget.h"
+
+#include <GL/glu.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "CatmullRomSpline.h"
+#include "DataManager.h"
+#include "HighOrderNetwork.h"
+#include "HighOrderNetworkData.h"
+#include "MessageCenter.h"
+#include "cudaSelection.h"
+
+const float map_scale_factor = 7e-6f;
+
+namespace {
+const float kEarthRadius = 6378137.0f;
+const float kHalfCircumference = 20037508.0f;
+const float kMercatorYScale = 3189068.5f;
+const float kPickDistance = 0.08f;
+const float kHighlightStraightening = 0.1f;
+const float kPathSampleStep = 0.7f;
+const float kPathTension = 0.5f;
+const vec4f kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
+const vec4f kBackgroundBundleColor = {0.6f, 0.6f, 0.6f, 0.15f};
+
+// Reads the white-space-separated numbers of one line up to the first that does not parse.
+template <typename T>
+std::vector<T> parseNumbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<T> values;
+    T value;
+    while (in >> value)
+        values.push_back(value);
+    return values;
+}
+
+void enableLineBlending() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+}  // namespace
+
+MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int y, int w, int h,
+                                                                     std::string name)
+    : DisplayWidget(x, y, w, h, name),
+      data(nullptr),
+      weightMin(0.0f),
+      weightMax(100.0f),
+      savedModelview{},
+      savedProjection{},
+      hasPainted(false),
+      cameraCenter(makeVec2f(0.0f, 0.0f)),
+      backgroundTexture(-1),
+      edgeStraightening(0.1f),
+      edgeStraighteningName(name + ".Edge Straightening"),
+      selectionMode(0),
+      selectionModeName(name + ".Selection Mode"),
+      highlightColor(makeVec4f(0.973f, 0.106f, 0.518f, 1.0f)),
+      highlightColorName(name + ".Highlight Color"),
+      nodeWeightType(0),
+      nodeWeightName(name + ".Node Weight"),
+      preferHighWeight(true),
+      preferHighWeightName(name + ".Prefer High Weight"),
+      pathStartColor(makeVec4f(1.0f, 60.0f / 255.0f, 70.0f / 255.0f, 1.0f)),
+      pathEndColor(makeVec4f(0.0f, 170.0f / 255.0f, 226.0f / 255.0f, 1.0f)),
+      bundleHighlightColor(makeVec4f(1.0f, 0.498f, 0.055f, 1.0f)),
+      contributingColor(makeVec4f(0.961f, 0.808f, 0.157f, 1.0f)),
+      coveredColor(makeVec4f(0.263f, 0.753f, 0.965f, 1.0f)),
+      edgeMode(0),
+      edgeModeName(name + ".Edge Mode") {
+    addMenuItem("Adjust Parameters", true, makeVec4f(0.0f, 0.0f, 0.0f, 0.0f));
+    registerParameters();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::registerParameters() {
+    DataManager* registry = DataManager::sharedManager();
+    registry->createFloat(edgeStraighteningName, edgeStraightening, 1.0f, 0.0f, this, true);
+    registry->createEnum(selectionModeName, {"Select Port", "Select Edge"}, selectionMode,
+                         ENUM_WIDGET_RADIO_BUTTONS, this);
+    registry->createEnum(edgeModeName, {"Show Destinations", "Show Origins"}, edgeMode, ENUM_WIDGET_COMBO_BOX,
+                         this);
+    registry->createColor(highlightColorName, highlightColor, this);
+    registry->createBool(preferHighWeightName, preferHighWeight, this);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::init() {}
+
+// Map units
+
+float MoxFirstOrderNetworkDisplayWidget::lonToX(const float& lon) {
+    return degreeToRadian(lon) * kEarthRadius + kHalfCircumference;
+}
+
+float MoxFirstOrderNetworkDisplayWidget::latToY(const float& lat) {
+    const float s = std::sin(degreeToRadian(lat));
+    return std::log((1.0f + s) / (1.0f - s)) * kMercatorYScale;
+}
+
+vec2f MoxFirstOrderNetworkDisplayWidget::latLonToMap(const vec2f& v) {
+    return makeVec2f(lonToX(v.x), latToY(v.y));
+}
+
+vec2f MoxFirstOrderNetworkDisplayWidget::getNodePos(const int& id) const {
+    if (id < 0 || id >= int(nodePositions.size()))
+        return makeVec2f(0.0f, 0.0f);
+    return nodePositions[id];
+}
+
+// Outlines
+
+void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
+    std::ifstream file;
+    if (!open_file(file, path, false))
+        return;
+    std::string line;
+    std::vector<int> groups, counts;
+    if (std::getline(file, line))
+        groups = parseNumbers<int>(line);
+    if (std::getline(file, line))
+        counts = parseNumbers<int>(line);
+    long long total = 0;
+    for (int count : counts) {
+        if (count < 0) {
+            printf("Malformed outline file: %s (negative polygon count); no outlines read.\n", path);
+            return;
+        }
+        total += count;
+    }
+    // Polygons are collected as their lines arrive, so a count larger than the file is noticed
+    // before anything is kept and never sizes a list by itself.
+    std::vector<std::vector<vec2f>> polygons;
+    while ((long long)(polygons.size()) < total && std::getline(file, line)) {
+        const std::vector<float> values = parseNumbers<float>(line);
+        std::vector<vec2f> polygon;
+        for (size_t i = 0; i + 1 < values.size(); i += 2)
+            polygon.push_back(map_scale_factor * latLonToMap(makeVec2f(values[i], values[i + 1])));
+        polygons.push_back(polygon);
+    }
+    if ((long long)(polygons.size()) < total) {
+        printf("Malformed outline file: %s (%d of %lld polygon lines); no outlines read.\n", path,
+               int(polygons.size()), total);
+        return;
+    }
+    contourGroups.insert(contourGroups.end(), groups.begin(), groups.end());
+    contourPolygonCounts.insert(contourPolygonCounts.end(), counts.begin(), counts.end());
+    contourPolygons.insert(contourPolygons.end(), polygons.begin(), polygons.end());
+}
+
+// Positions, data set and weights
+
+void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<int, vec2f>& locations) {
+    cameraCenter = makeVec2f(0.0f, 0.0f);
+    for (const auto& location : locations) {
+        const int id = location.first;
+        if (id < 0) {
+            printf("Node location with negative id %d ignored.\n", id);
+            continue;
+        }
+        if (id >= int(nodePositions.size())) {
+            nodePositions.resize(id + 1, makeVec2f(0.0f, 0.0f));
+            validNodes.resize(id + 1, false);
+        }
+        nodePositions[id] = map_scale_factor * latLonToMap(location.second);
+        validNodes[id] = true;
+        cameraCenter += nodePositions[id];
+    }
+    // Without any located place the camera stays at the map origin rather than at 0 / 0.
+    if (!nodePositions.empty())
+        cameraCenter *= 1.0f / float(nodePositions.size());
+    nodeWeights.assign(nodePositions.size(), 1.0f);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setMoxData(HighOrderNetworkData* d) {
+    data = d;
+    if (data == nullptr)
+        return;
+    setMox(data->getMox());
+    DataManager::sharedManager()->createEnum(nodeWeightName, data->getFONodeWeightNames(), nodeWeightType,
+                                             ENUM_WIDGET_COMBO_BOX, this);
+    weightMin = data->getFONodeWeightMin(nodeWeightType);
+    weightMax = data->getFONodeWeightMax(nodeWeightType);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setMox(HighOrderNetwork* network) {
+    if (network == nullptr)
+        return;
+    nodeWeights.assign(network->getNumNodes(), 1.0f);
+    if (validNodes.empty())
+        return;
+    // Only places that end an edge of the network are drawn and can be picked.
+    validNodes.assign(validNodes.size(), false);
+    for (const HighOrderEdge& edge : network->getEdges()) {
+        for (int end : {edge.from, edge.to}) {
+            const int place = network->getNode(end).currentNode();
+            if (place >= 0 && place < int(validNodes.size()))
+                validNodes[place] = true;
+        }
+    }
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setNodeWeightType(const int& k) {
+    if (data == nullptr)
+        return;
+    if (k < 0 || k >= int(data->getFONodeWeightNames().size())) {
+        printf("Unknown node weight %d; the node weights stay as they are.\n", k);
+        return;
+    }
+    nodeWeightType = k;
+    setNodeWeights(data->getFONodeWeights(k));
+    weightMin = data->getFONodeWeightMin(k);
+    weightMax = data->getFONodeWeightMax(k);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setNodeWeights(const std::map<int, float>& weights) {
+    nodeWeights.assign(nodePositions.size(), 0.0f);
+    for (const auto& weight : weights)
+        if (weight.first >= 0 && weight.first < int(nodeWeights.size()))
+            nodeWeights[weight.first] = weight.second;
+    std::vector<sortElemInc> order;
+    for (int id = 0; id < int(validNodes.size()); ++id)
+        if (validNodes[id])
+            order.push_back(makeSortElemInc(nodeWeights[id], id));
+    std::sort(order.begin(), order.end());
+    drawOrder.clear();
+    for (const sortElemInc& e : order)
+        drawOrder.push_back(e.index);
+}
+
+QWidget* MoxFirstOrderNetworkDisplayWidget::createPanel(QWidget* parent) {
+    return DataManager::sharedManager()->createInterface("Geographic View",
+                                                         {nodeWeightName, preferHighWeightName}, parent);
+}
+
+// Edge bundles
+
+void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
+    edgeBundles.clear();
+    bundleEnds.clear();
+    bundleWeights.clear();
+    HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
+    if (network != nullptr) {
+        std::map<vec2i, int> bundleIndex;
+        for (const HighOrderEdge& edge : network->getEdges()) {
+            const HighOrderNode& from = network->getNode(edge.from);
+            if (!from.isFirstOrder())
+                continue;
+            const int f = from.currentNode();
+            const int t = network->getNode(edge.to).currentNode();
+            vec2f a = getNodePos(f);
+            vec2f b = getNodePos(t);
+            if (double(length(a - b)) < 1e-5)
+                continue;
+            // The way back joins the bundle of the way there.
+            auto reverse = bundleIndex.find(makeVec2i(t, f));
+            if (reverse != bundleIndex.end()) {
+                bundleWeights[reverse->second] += edge.weight;
+                continue;
+            }
+            if (std::fabs(double(a.x) - double(b.x)) > 180.0)
+                (a.x < b.x ? a.x : b.x) += 360.0f;
+            edgeBundles.push_back(makeEBEdge(a, b));
+            bundleEnds.push_back(makeVec2i(f, t));
+            bundleWeights.push_back(edge.weight);
+            bundleIndex.emplace(makeVec2i(f, t), int(edgeBundles.size()) - 1);
+        }
+    }
+    printf("Building Edge Bundles (# %d)...", int(edgeBundles.size()));
+    fflush(stdout);
+    if (!edgeBundles.empty())
+        edgeBundle(edgeBundles, 0.1f, 0.6f, 0.0f);
+    printf("Finish.\n");
+    bundleHighlight.assign(edgeBundles.size(), 0.0f);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
+    buildEdgeBundles();
+    // Without a network the build is empty, and an empty cache would hide the bundles of every
+    // later start that has its network again.
+    if (data == nullptr || data->getMox() == nullptr) {
+        printf("No network to bundle; the edge-bundle cache %s is not written.\n", path);
+        return;
+    }
+    std::ofstream file;
+    if (!open_file(file, path, false))
+        return;
+    writeEdgeBundleStream(file);
+    file.close();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::writeEdgeBundleStream(std::ostream& out) const {
+    out << edgeBundles.size() << '\n';
+    for (size_t i = 0; i < edgeBundles.size(); ++i) {
+        const EBEdge& e = edgeBundles[i];
+        out << bundleEnds[i].x << ' ' << bundleEnds[i].y << ' ' << bundleWeights[i] << '\n';
+        out << e.points.size() << ' ' << e.source.x << ' ' << e.source.y;
+        for (const vec2f& p : e.points)
+            out << ' ' << p.x << ' ' << p.y;
+        out << ' ' << e.target.x << ' ' << e.target.y << '\n';
+    }
+}
+
+void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
+    std::ifstream file;
+    if (!open_file(file, path, false)) {
+        saveEdgeBundles(path);
+        return;
+    }
+    const bool complete = readEdgeBundleStream(file);
+    file.close();
+    if (!complete) {
+        // Half a cache would show wrong bundles beside missing ones; a fresh build replaces it.
+        printf("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
+        saveEdgeBundles(path);
+    }
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::readEdgeBundleStream(std::istream& in) {
+    // Everything is read into local lists first and sized only by what was actually read, so a
+    // wrong count can neither allocate beyond the file nor leave the view with half a cache.
+    long long count = 0;
+    if (!(in >> count) || count < 0)
+        return false;
+    std::vector<EBEdge> bundles;
+    std::vector<vec2i> ends;
+    std::vector<float> weights;
+    for (long long i = 0; i < count; ++i) {
+        vec2i end;
+        float weight;
+        long long pointCount;
+        EBEdge e;
+        if (!(in >> end.x >> end.y >> weight >> pointCount) || pointCount < 0)
+            return false;
+        if (!(in >> e.source.x >> e.source.y))
+            return false;
+        for (long long k = 0; k < pointCount; ++k) {
+            vec2f p;
+            if (!(in >> p.x >> p.y))
+                return false;
+            e.points.push_back(p);
+        }
+        if (!(in >> e.target.x >> e.target.y))
+            return false;
+        bundles.push_back(e);
+        ends.push_back(end);
+        weights.push_back(weight);
+    }
+    edgeBundles.swap(bundles);
+    bundleEnds.swap(ends);
+    bundleWeights.swap(weights);
+    bundleHighlight.assign(edgeBundles.size(), 0.0f);
+    return true;
+}
+
+// Selection
+
+void MoxFirstOrderNetworkDisplayWidget::clearBundleHighlight() {
+    bundleHighlight.assign(edgeBundles.size(), 0.0f);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::highlightBundlesLeaving(const int& v) {
+    for (size_t i = 0; i < bundleEnds.size() && i < bundleHighlight.size(); ++i)
+        if (bundleEnds[i].x == v)
+            bundleHighlight[i] = kHighlightStraightening;
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setSelectedNodes(const std::vector<int>& ids) {
+    const std::vector<int> selection = ids;  // ids may be one of this view's own lists
+    selectedNodes = selection;
+    contributingNodes.clear();
+    coveredNodes.clear();
+    clearBundleHighlight();
+    if (selection.size() != 1)
+        return;
+    if (edgeMode == 0) {
+        highlightBundlesLeaving(selection[0]);
+    } else if (edgeMode == 1) {
+        paths.clear();
+        addPathsWithDestination(selection[0]);
+    }
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setSelectedHONodes(const std::vector<int>& ids) {
+    const std::vector<int> selection = ids;
+    paths.clear();
+    for (int id : selection)
+        addPathForHONode(id);
+    contributingNodes.clear();
+    coveredNodes.clear();
+    std::set<int> places;
+    HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
+    if (network != nullptr)
+        for (int id : selection)
+            if (id >= 0 && id < network->getNumNodes())
+                places.insert(network->getNode(id).currentNode());
+    setSelectedNodes(std::vector<int>(places.begin(), places.end()));
+}
+
+void MoxFirstOrderNetworkDisplayWidget::setTracingNodes(const std::vector<int>& selected,
+                                                        const std::vector<int>& contributing,
+                                                        const std::vector<int>& covered) {
+    selectedNodes = selected;
+    contributingNodes = contributing;
+    coveredNodes = covered;
+    clearBundleHighlight();
+    if (selectedNodes.size() == 1 && contributingNodes.empty())
+        highlightBundlesLeaving(selectedNodes[0]);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::sortSelectedNeighbors() {
+    std::vector<sortElemDec> order;
+    for (int id : mouseOverNodes) {
+        const bool known = id >= 0 && id < int(nodeWeights.size());
+        order.push_back(makeSortElemDec(known ? nodeWeights[id] : 0.0f, id));
+    }
+    std::sort(order.begin(), order.end());
+    mouseOverNodes.clear();
+    for (const sortElemDec& e : order)
+        mouseOverNodes.push_back(e.index);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::getSelectedSubgraph(std::map<vec2i, float>& out) const {
+    for (size_t i = 0; i < bundleHighlight.size(); ++i)
+        if (bundleHighlight[i] > 0.0f)
+            out[bundleEnds[i]] = bundleWeights[i];
+}
+
+// Paths
+
+void MoxFirstOrderNetworkDisplayWidget::appendPath(const std::vector<int>& ids) {
+    std::vector<vec3f> path;
+    buildPath(path, ids);
+    paths.push_back(path);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::addPathForHONode(const int& id) {
+    HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
+    if (network == nullptr || id < 0 || id >= network->getNumNodes())
+        return;
+    appendPath(network->getNode(id).path);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::addPathsWithDestination(const int& id) {
+    HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
+    if (network == nullptr)
+        return;
+    const int node = network->getNodeId(HighOrderNode(std::vector<int>{id}));
+    if (node < 0)
+        return;
+    std::vector<int> origins;
+    network->getInComingNodeIds(origins, node);
+    for (int u : origins) {
+        std::vector<int> ids = network->getNode(u).path;
+        ids.push_back(id);
+        appendPath(ids);
+    }
+}
+
+void MoxFirstOrderNetworkDisplayWidget::addPathsWithState(const int& id) {
+    HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
+    if (network == nullptr)
+        return;
+    std::vector<int> nodes;
+    network->getNodeIdsWithCurrentStatus(nodes, id);
+    for (int u : nodes)
+        appendPath(network->getNode(u).path);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::buildPath(std::vector<vec3f>& out, const std::vector<int>& ids) {
+    out.clear();
+    if (ids.size() < 3) {
+        for (int id : ids) {
+            const vec2f p = getNodePos(id);
+            out.push_back(makeVec3f(p.x, p.y, 0.0f));
+        }
+        return;
+    }
+    std::vector<vec3f> q;
+    for (int id : ids) {
+        const vec2f p = getNodePos(id);
+        q.push_back(makeVec3f(p.x + 180.0f, p.y, 0.0f));
+    }
+    // Unwrap across the +-180 line so that the curve takes the short way round.
+    for (size_t i = 1; i < q.size(); ++i) {
+        while (std::abs(double(int(q[i - 1].x - q[i].x))) > 179.9) {
+            if (q[i - 1].x > q[i].x)
+                q[i].x += 360.0f;
+            else
+                for (size_t j = 0; j < i; ++j)
+                    q[j].x += 360.0f;
+        }
+    }
+    catmullRomCubic(q, out, 0.0f, kPathSampleStep, kPathTension);
+    for (vec3f& p : out)
+        p.x = float(std::fmod(double(p.x) + 360.0, 360.0) - 180.0);
+}
+
+// Input
+
+void MoxFirstOrderNetworkDisplayWidget::mousePressEvent(const MouseEvent& e) {
+    if (e.button == 1 && selectionMode == 0) {
+        getMouseOverNodes(mouseOverNodes, normalizeCoord(e.pos));
+        selectedNodes.clear();
+        paths.clear();
+        clearBundleHighlight();
+        if (!mouseOverNodes.empty()) {
+            selectedNodes.push_back(mouseOverNodes[0]);
+            highlightBundlesLeaving(mouseOverNodes[0]);
+        }
+        MessageCenter::sharedCenter()->processMessage("Nodes Selected", getName());
+    }
+    DisplayWidget::mousePressEvent(e);
+    redraw();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::getMouseOverNodes(std::vector<int>& out, const vec2f& m) {
+    out.clear();
+    // Before the first paint there is no picture to match the press against.
+    if (nodePositions.empty() || !hasPainted)
+        return;
+    std::vector<float> dist;
+    cpuDistanceToPointSet(nodePositions, 0.0f, savedModelview, savedProjection, m, dist);
+    std::vector<sortElemDec> found;
+    for (int id = 0; id < int(validNodes.size()) && id < int(dist.size()); ++id) {
+        if (validNodes[id] && dist[id] < kPickDistance) {
+            const float weight = id < int(nodeWeights.size()) ? nodeWeights[id] : 0.0f;
+            found.push_back(makeSortElemDec(weight, id));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const sortElemDec& e : found)
+        out.push_back(e.index);
+    if (!preferHighWeight)
+        std::reverse(out.begin(), out.end());
+}
+
+void MoxFirstOrderNetworkDisplayWidget::menuCallback(const std::string& item) {
+    if (item != "Adjust Parameters")
+        return;
+    // A top-level window that stays open on its own; nobody closes it.
+    DataManager::sharedManager()->createInterface("", {edgeStraighteningName}, nullptr);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& name) {
+    DataManager* registry = DataManager::sharedManager();
+    bool ok = false;
+    if (name == edgeStraighteningName) {
+        const float value = registry->getFloatValue(name, ok);
+        if (ok) {
+            edgeStraightening = value;
+            redraw();
+        }
+    } else if (name == selectionModeName) {
+        const int value = registry->getEnumValue(name, ok);
+        if (ok)
+            selectionMode = value;
+    } else if (name == highlightColorName) {
+        const vec4f value = registry->getColorValue(name, ok);
+        if (ok) {
+            highlightColor = value;
+            redraw();
+        }
+    } else if (name == nodeWeightName) {
+        const int value = registry->getEnumValue(name, ok);
+        if (!ok)
+            return;
+        nodeWeightType = value;
+        setNodeWeightType(value);
+        MessageCenter::sharedCenter()->processMessage("Node Weight Change", getName());
+        redraw();
+    } else if (name == preferHighWeightName) {
+        const bool value = registry->getBoolValue(name, ok);
+        if (ok) {
+            preferHighWeight = value;
+            redraw();
+        }
+    } else if (name == edgeModeName) {
+        const int value = registry->getEnumValue(name, ok);
+        if (!ok)
+            return;
+        edgeMode = value;
+        setSelectedNodes(std::vector<int>(selectedNodes));
+        redraw();
+    }
+}
+
+// Painting
+
+void MoxFirstOrderNetworkDisplayWidget::display() {
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POLYGON_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+    gluPerspective(90.0, aspect, 0.1, 5000.0);
+
+    const float d = getCameraDistance();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(cameraCenter.x, cameraCenter.y, 0.2f + d / 6400.0f, cameraCenter.x, cameraCenter.y, 0.0, 0.0,
+              1.0, 0.0);
+    glMultMatrixf(getRotationMatrix());
+    const float r = std::fabs(0.0035f * (1.0f + d / 160000.0f));
+
+    glDisable(GL_LIGHTING);
+    glGetFloatv(GL_MODELVIEW_MATRIX, savedModelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, savedProjection);
+    hasPainted = true;
+
+    drawContours();
+    drawBackgroundEdgeBundles();
+    drawNodes(r);
+    drawHighlightedEdgeBundles();
+    drawSelectedNodes(r);
+    drawHONodes();
+    drawBoundary(7);
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawContours() {
+    glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+    glLineWidth(2.0f);
+    size_t polygon = 0;
+    for (size_t g = 0; g < contourPolygonCounts.size(); ++g) {
+        // A group without an id on the first line takes its position as colour key.
+        const int group = g < contourGroups.size() ? contourGroups[g] : int(g);
+        glColor(0.8f * getD3Color(group) + 0.2f * makeVec4f(1.0f, 1.0f, 1.0f, 1.0f));
+        for (int k = 0; k < contourPolygonCounts[g] && polygon < contourPolygons.size(); ++k, ++polygon) {
+            glBegin(GL_LINE_LOOP);
+            for (const vec2f& p : contourPolygons[polygon])
+                glVertex(p);
+            glEnd();
+        }
+    }
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawBackgroundEdgeBundles() {
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    enableLineBlending();
+    glColor(kBackgroundBundleColor);
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < edgeBundles.size() && i < bundleHighlight.size(); ++i)
+        if (!(bundleHighlight[i] > 0.0f))
+            drawEdgeBundle(int(i), edgeStraightening + bundleHighlight[i]);
+    glEnd();
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawHighlightedEdgeBundles() {
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    enableLineBlending();
+    glLineWidth(2.0f);
+    vec4f color = bundleHighlightColor;
+    if (!paths.empty())
+        color.w = 0.5f;
+    glColor(color);
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < edgeBundles.size() && i < bundleHighlight.size(); ++i)
+        if (bundleHighlight[i] > 0.0f)
+            drawEdgeBundle(int(i), edgeStraightening + bundleHighlight[i]);
+    glEnd();
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawEdgeBundle(const int& i, const float& s) {
+    const EBEdge& e = edgeBundles[i];
+    const int n = int(e.points.size());
+    if (n == 0) {
+        drawLineOnCircularMap(e.source, e.target);
+        return;
+    }
+    const vec2f step = (e.target - e.source) / float(n + 1);
+    vec2f linePoint = e.source;
+    vec2f previous = e.source;
+    for (int k = 0; k < n; ++k) {
+        linePoint += step;
+        const vec2f v = (1.0f - s) * e.points[k] + s * linePoint;
+        drawLineOnCircularMap(previous, v);
+        previous = v;
+    }
+    drawLineOnCircularMap(previous, e.target);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawNodes(const float& r) {
+    const bool categorical = weightMax == weightMin;
+    const float scale = categorical ? 0.0f : 1.0f / (weightMax - weightMin);
+    auto drawNode = [&](int id) {
+        if (id < 0 || id >= int(nodePositions.size()))
+            return;
+        const float w = id < int(nodeWeights.size()) ? nodeWeights[id] : 0.0f;
+        const vec4f fill =
+            categorical ? getD3ColorNoGray(int(w)) : getPerceptualColor((w - weightMin) * scale);
+        drawCircle(getNodePos(id), r, fill, 0.5f, kBlack);
+    };
+    // The node drawn last lies on top: the heaviest when high weights are preferred.
+    if (preferHighWeight)
+        std::for_each(drawOrder.begin(), drawOrder.end(), drawNode);
+    else
+        std::for_each(drawOrder.rbegin(), drawOrder.rend(), drawNode);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawMarkedNodes(const std::vector<int>& ids, const float& r,
+                                                        const vec4f& color) {
+    const vec4f haloColor = makeVec4f(color.x, color.y, color.z, 0.2f);
+    for (int id : ids)
+        if (id >= 0 && id < int(nodePositions.size()))
+            drawCircleHalo(getNodePos(id), 3.0f * r, haloColor);
+    for (int id : ids)
+        if (id >= 0 && id < int(nodePositions.size()))
+            drawCircle(getNodePos(id), r, color, 2.0f, kBlack);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawSelectedNodes(const float& r) {
+    drawMarkedNodes(selectedNodes, r, highlightColor);
+    drawMarkedNodes(coveredNodes, r, coveredColor);
+    drawMarkedNodes(contributingNodes, r, contributingColor);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawHONodes() {
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    enableLineBlending();
+    for (const std::vector<vec3f>& path : paths)
+        drawPath(path);
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawPath(const std::vector<vec3f>& points) {
+    const int n = int(points.size());
+    if (n < 2)
+        return;
+    glLineWidth(2.0f);
+    const vec4f step = (pathEndColor - pathStartColor) / float(n - 1);
+    vec4f color = pathStartColor;
+    glBegin(GL_LINES);
+    for (int i = 1; i < n; ++i) {
+        const vec4f next = color + step;
+        drawLineOnCircularMap(points[i - 1], points[i], color, next);
+        color = next;
+    }
+    glEnd();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec2f& a, const vec2f& b) {
+    glVertex(a);
+    float y = 0.0f;
+    if (crossBoundary(a, b, y)) {
+        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+        glVertex2f(x1, y);
+        glVertex2f(-x1, y);
+    }
+    glVertex(b);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, const vec3f& b, const vec4f& ca,
+                                                              const vec4f& cb) {
+    glColor(ca);
+    glVertex(a);
+    float y = 0.0f;
+    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
+        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+        const float t = (y - a.y) / (b.y - a.y);
+        const float z = interpolate(a.z, b.z, t);
+        glColor(interpolate(ca, cb, t));
+        glVertex3f(x1, y, z);
+        glVertex3f(-x1, y, z);
+    }
+    glColor(cb);
+    glVertex(b);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, const vec3f& b) {
+    glVertex(a);
+    float y = 0.0f;
+    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
+        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+        const float z = interpolate(a.z, b.z, (y - a.y) / (b.y - a.y));
+        glVertex3f(x1, y, z);
+        glVertex3f(-x1, y, z);
+    }
+    glVertex(b);
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::crossBoundary(vec2f a, vec2f b, float& y) {
+    if (a.x > 0.0f && b.x > 0.0f)
+        return false;
+    if (a.x < 0.0f && b.x < 0.0f)
+        return false;
+    if (a.x < 0.0f)
+        std::swap(a, b);
+    if (a.x - b.x < 180.0f)
+        return false;
+    y = a.y + (b.y - a.y) * (180.0f - a.x) / (360.0f - a.x + b.x);
+    return true;
+}
+
+// Operations kept for other data sets; the taxi start-up does not use them.
+
+void MoxFirstOrderNetworkDisplayWidget::setBackground(const std::string& path) {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+    QImage image;
+    if (!image.load(QString::fromStdString(path), "PNG")) {
+        printf("Fail to read file: %s.\n", path.c_str());
+    } else {
+        QImage canvas(image.size(), QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        // OpenGL wants RGBA bytes with the bottom row first.
+        const QImage texture = canvas.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        if (id == 0) {
+            printf("Fail to create background texture.\n");
+            printf("Image size %dx%d\n", image.width(), image.height());
+        } else {
+            backgroundTexture = int(id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture.constBits());
+        }
+    }
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawBackground() {
+    if (backgroundTexture < 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(backgroundTexture));
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const float z = -1e-6f;
+    const float lo = 0.001f;
+    const float hi = 0.999f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(lo, lo), glVertex3f(-180.0f, -90.0f, z);
+    glTexCoord2f(0.5f, lo), glVertex3f(0.0f, -90.0f, z);
+    glTexCoord2f(0.5f, hi), glVertex3f(0.0f, 90.0f, z);
+    glTexCoord2f(lo, hi), glVertex3f(-180.0f, 90.0f, z);
+    glTexCoord2f(0.5f, lo), glVertex3f(0.0f, -90.0f, z);
+    glTexCoord2f(hi, lo), glVertex3f(180.0f, -90.0f, z);
+    glTexCoord2f(hi, hi), glVertex3f(180.0f, 90.0f, z);
+    glTexCoord2f(0.5f, hi), glVertex3f(0.0f, 90.0f, z);
+    glEnd();
+    glPopAttrib();
+}
+
+void MoxFirstOrderNetworkDisplayWidget::drawEdgeBundlesSimple() {
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < edgeBundles.size(); ++i) {
+        const EBEdge& e = edgeBundles[i];
+        glColor(getPerceptualColor(i % 2 == 0 ? 1.0f : 0.0f));
+        vec2f previous = e.source;
+        for (const vec2f& p : e.points) {
+            glVertex(previous), glVertex(p);
+            previous = p;
+        }
+        glVertex(previous), glVertex(e.target);
+    }
+    glEnd();
+}
+
+vec4f MoxFirstOrderNetworkDisplayWidget::getColor(const float& t) const {
+    return (1.0f - t) * makeVec4f(0.0f, 1.0f, 0.0f, 1.0f) + t * makeVec4f(1.0f, 0.0f, 0.0f, 1.0f);
+}

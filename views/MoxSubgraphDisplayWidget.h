@@ -1,0 +1,203 @@
+// The subgraph view: every higher-order node of the data set as a point, the flow traced forward or
+// backward from a selection made elsewhere drawn on top, a stacked histogram of how the traced
+// nodes pass their flow on to the node groups, a legend choosing among the three traces of a
+// difference network, and a time slider that changes or compares the data set's networks.
+#ifndef MOXVIEW_MOX_SUBGRAPH_DISPLAY_WIDGET_H
+#define MOXVIEW_MOX_SUBGRAPH_DISPLAY_WIDGET_H
+
+#include "DisplayWidget.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataUser.h"
+#include "MoxSGHistItem.h"
+#include "moxTracingRecord.h"
+#include "typeOperation.h"
+
+class HighOrderNetworkData;
+class QWidget;
+
+class MoxSubgraphDisplayWidget : public DisplayWidget, public DataUser {
+public:
+    MoxSubgraphDisplayWidget(int x, int y, int w, int h, std::string name);
+
+    // Set-up, in this order, before the view is hosted.
+    void setData(HighOrderNetworkData* data);
+    // One position and one group per node id of the data set; at least one position.
+    void setMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups);
+    QWidget* createPanel(QWidget* parent);
+
+    // Selections from the other views. Each restarts the trace, runs its first step and sends
+    // "Trace" before returning.
+    void setSelectedHOSubgraph(std::vector<int> const& ids);
+    void setSelectedSubgraph(std::vector<int> const& foIds);
+    // Only kept; nothing reads it.
+    void setSelectedSubgraph(std::map<vec2i, float> const& edges);
+
+    // Read back by the message center. The first returns the view's own list.
+    std::vector<int>& getSelectedFONodes() { return selectedFONodes; }
+    void getCoveredFONodes(std::vector<int>& out);
+    void getCoveredHONodes(std::vector<int>& out);
+    void getTracingFONode(std::vector<int>& others, std::vector<int>& contributing,
+                          std::vector<int>& covered);
+
+    // Animation progress 0..1: scales the trace's opacities and gates the labels.
+    void setAnimateStep(float const& step) { animationStep = step; }
+
+    // View base overrides
+    void init() override {}
+    void display() override;
+    void menuCallback(const std::string& text) override;
+    void mousePressEvent(const MouseEvent& e) override;
+    void mouseMoveEvent(const MouseEvent& e) override;
+    void mouseReleaseEvent(const MouseEvent& e) override;
+    void wheelEvent(const float& delta, const vec2f& pos) override;
+    void onDataItemChanged(const std::string& name) override;
+
+    // Tracing and what is derived from a trace
+    void trace();
+    moxTracingRecord& getCurrentDisplayTracingContent();
+    void updateTracingDisplay();
+    int getMaxContributionCount() const;
+    int getNumGroups() const { return int(groupColumn.size()); }
+    void genHistItems();
+    int getHistItem(int const& node, int const& group) const;
+    void updateSelectedHistItem();
+    void initLabels();
+    void updateDisplayLabels();
+    void updateTracePositions();
+
+    // Geometry: node positions in view units, screen positions in view pixels.
+    void resetView();
+    float getNetworkTimeSliderWidth(int const& i) const;
+    vec2f getHONodePosition(int const& node) const;
+    bool isNodeDisplayed(int const& node) const;
+    vec2f getNodeScreenPos(int const& node) const;
+    vec2f screenToWorld(const vec2f& p) const;
+    bool isNodeSelected(int const& node) const;
+    bool isNodeHighlighted(int const& node) const;
+
+    // Hit tests, p in view pixels
+    bool clickLegend(const vec2f& p);
+    int getMouseOverNode(const vec2f& p);
+    int getMouseOverHistItem(const vec2f& p) const;
+    bool isTimeSliderClicked(const vec2f& p) const;
+    int getNetworkId(const vec2f& p) const;
+
+    // State, for the views' tests and diagnostics
+    const moxDiffTracingRecord& getTraceRecord() const { return traceRecord; }
+    int getLegendChoice() const { return legendChoice; }
+    const std::vector<moxNodeContribution>& getContributions() const { return contributions; }
+    const std::vector<MoxSGHistItem>& getHistItems() const { return histItems; }
+    int getSelectedHistItem() const { return selectedHistItem; }
+    const std::vector<int>& getSelectedHONodes() const { return selectedHONodes; }
+    const std::vector<int>& getHighlightedHONodes() const { return coveredHONodes; }
+    const std::vector<DisplayLabel>& getLabels() const { return labels; }
+    const std::vector<int>& getLabelNodes() const { return labelNodes; }
+    const std::vector<int>& getLabelOrder() const { return labelOrder; }
+    const std::vector<int>& getShownLabels() const { return shownLabels; }
+    const std::vector<vec2f>& getPositions() const { return positions; }
+    const std::map<int, int>& getGroupColumn() const { return groupColumn; }
+    vec2f getViewMin() const { return viewMin; }
+    vec2f getViewMax() const { return viewMax; }
+    float getZoom() const { return zoom; }
+    vec2f getHistMin() const { return histMin; }
+    vec2f getHistMax() const { return histMax; }
+    float getSliderX() const { return sliderX; }
+    int getCurrentNetwork() const { return currentNetwork; }
+    int getCompareNetwork() const { return compareNetwork; }
+    bool isSliderDragging() const { return sliderDragging; }
+    int getFocusNode() const { return focusNode; }
+    int getHoverNode() const { return hoverNode; }
+    float getAnimateStep() const { return animationStep; }
+
+protected:
+    void drawAllHONodes();
+    void drawTracing();
+    void drawLegend();
+    void drawLabels();
+    void drawMouseOverLabel();
+    void drawContribution();
+    void drawDifferenceCurve();
+
+private:
+    void registerParameters();
+    void startNewTrace();
+    bool isDifferenceShown();
+    bool hasDifferenceTrace() const;
+    int getNumNetworks() const;
+    int currentPlace(int const& node) const;
+    void distinctCurrentPlaces(std::vector<int>& out, std::vector<int> const& nodes) const;
+    void tracedNodes(std::vector<int>& out);
+    void drawPanes();
+    void drawTracedEdges(moxTracingRecord& shown, float const& step);
+    void drawDifferenceNodes(moxTracingRecord& shown, float const& radius, float const& m1, float const& m2,
+                             float const& step);
+    void drawPlainNodes(moxTracingRecord& shown, float const& radius, float const& m1, float const& m2,
+                        float const& step);
+    void drawSelectedNodes(float const& radius, float const& step);
+    void drawSliderCurves(int const& n, float const& cell);
+    void drawNetworkLabel(const vec2f& anchor, int const& network);
+    void releaseLeft(const MouseEvent& e);
+    void releaseRight(const MouseEvent& e);
+
+    HighOrderNetworkData* dataSet;
+    moxDiffTracingRecord traceRecord;
+    int legendChoice;
+    std::vector<moxNodeContribution> contributions;
+    std::vector<MoxSGHistItem> histItems;
+    int maxContributions;
+    std::vector<DisplayLabel> labels;
+    std::vector<int> labelNodes;
+    std::vector<int> labelOrder;
+    std::vector<int> shownLabels;
+    std::vector<int> selectedHONodes;
+    std::vector<int> coveredHONodes;
+    int selectedHistItem;
+    std::vector<vec2f> positions;
+    std::vector<int> groups;
+    std::map<int, int> groupColumn;
+    std::map<vec2i, float> selectedSubgraph;
+    std::map<int, int> traceIndex;
+    std::vector<vec2f> tracePositions;
+    std::vector<int> selectedFONodes;
+    int focusNode;
+    int hoverNode;
+    vec2f viewMin;
+    vec2f viewMax;
+    float wheelSum;
+    float zoom;
+    vec2f histMin;
+    vec2f histMax;
+    float sliderX;
+    int currentNetwork;
+    int compareNetwork;
+    bool sliderDragging;
+
+    int overlay;
+    std::string overlayName;
+    std::string traceName;
+    float fontSize;
+    std::string fontSizeName;
+    float labelMargin;
+    std::string labelMarginName;
+    vec4f nodeColor;
+    std::string nodeColorName;
+    vec4f contributeNodeColor;
+    std::string contributeNodeColorName;
+    vec4f coveredNodeColor;
+    std::string coveredNodeColorName;
+    bool traceForward;
+    std::string traceForwardName;
+    vec4f positiveColor;
+    vec4f negativeColor;
+    bool traceNodeOnly;
+    std::string traceNodeOnlyName;
+    float edgeOpacity;
+    std::string edgeOpacityName;
+    float animationStep;
+};
+
+#endif
