@@ -565,6 +565,14 @@ vec2f circlePoint(const vec2f& c, const float& r, const int& i) {
     return makeVec2f(float(c.x + r * std::cos(angle)), float(c.y + r * std::sin(angle)));
 }
 
+// The rim repeats its first point at the end, so a fan over it closes without a seam.
+void emitCircleRim(const vec2f& c, const float& r) {
+    for (int i = 0; i < kCircleRimPoints; ++i) {
+        const vec2f p = circlePoint(c, r, i);
+        glVertex2f(p.x, p.y);
+    }
+}
+
 // Angle 0 points up and angles grow clockwise, as on a clock face.
 vec2f clockPoint(const vec2f& c, const float& r, const float& a) {
     return makeVec2f(c.x + r * std::sin(a), c.y + r * std::cos(a));
@@ -592,6 +600,14 @@ void setColor(const vec4f& c) {
 
 void setOpaque(const vec4f& c) {
     glColor4f(c.x, c.y, c.z, 1.0f);
+}
+
+void fillCircle(const vec2f& c, const float& r, const vec4f& fill) {
+    setColor(fill);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(c.x, c.y);
+    emitCircleRim(c, r);
+    glEnd();
 }
 
 std::vector<vec2f> pentagonVertices(const vec2f& c, const float& r) {
@@ -716,6 +732,10 @@ void emitDisc(const vec3f& c, const vec3f& normal, const float& r) {
 // The lighting group is saved too because Mesa restores the light switches only with it.
 void DisplayWidget::beginFlat() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    enableFlatBlending();
+}
+
+void DisplayWidget::enableFlatBlending() {
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
     glEnable(GL_BLEND);
@@ -731,21 +751,31 @@ void DisplayWidget::beginLit() {
     glEnable(GL_NORMALIZE);
 }
 
-void DisplayWidget::drawBoundary(const char& flags) {
+void DisplayWidget::beginSmoothDrawing() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POLYGON_SMOOTH);
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+}
 
+void DisplayWidget::loadPixelProjection() {
     glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glLoadIdentity();
     glOrtho(0, width, 0, height, -1000, 1000);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
     glLoadIdentity();
+}
+
+void DisplayWidget::drawBoundary(const char& flags) {
+    beginSmoothDrawing();
+    // The view's own matrices come back afterwards, whatever projection it drew with.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    loadPixelProjection();
 
     glDisable(GL_LIGHTING);
     glLineWidth(5.0f);
@@ -793,20 +823,13 @@ void DisplayWidget::drawRect(const vec2f& p0, vec2f p1, const vec4f& fill, const
 void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill, const float& lineWidth,
                                const vec4f& lineColor) {
     beginFlat();
-    if (fill.w > 0.0f) {
-        setColor(fill);
-        glBegin(GL_TRIANGLE_FAN);
-        glVertex(c);
-        for (int i = 0; i < kCircleRimPoints; ++i)
-            glVertex(circlePoint(c, r, i));
-        glEnd();
-    }
+    if (fill.w > 0.0f)
+        fillCircle(c, r, fill);
     if (lineWidth > 0.0f) {
         glLineWidth(lineWidth);
         setColor(lineColor);
         glBegin(GL_LINE_LOOP);
-        for (int i = 0; i < kCircleRimPoints; ++i)
-            glVertex(circlePoint(c, r, i));
+        emitCircleRim(c, r);
         glEnd();
     }
     glPopAttrib();
@@ -818,8 +841,7 @@ void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& 
     setOpaque(color);
     glVertex(c);
     setColor(color);
-    for (int i = 0; i < kCircleRimPoints; ++i)
-        glVertex(circlePoint(c, r, i));
+    emitCircleRim(c, r);
     glEnd();
     glPopAttrib();
 }
@@ -827,14 +849,8 @@ void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& 
 void DisplayWidget::drawDashedCircle(const vec2f& c, const float& r, const vec4f& fill,
                                      const float& lineWidth, const vec4f& lineColor, const int& n) {
     beginFlat();
-    if (fill.w > 0.0f) {
-        setColor(fill);
-        glBegin(GL_TRIANGLE_FAN);
-        glVertex(c);
-        for (int i = 0; i < kCircleRimPoints; ++i)
-            glVertex(circlePoint(c, r, i));
-        glEnd();
-    }
+    if (fill.w > 0.0f)
+        fillCircle(c, r, fill);
     if (lineWidth > 0.0f && n > 0) {
         glLineWidth(lineWidth);
         setColor(lineColor);

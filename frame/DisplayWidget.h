@@ -212,6 +212,14 @@ public:
     void scalePointSet(std::vector<vec2f>& points, const vec2f& lo, const vec2f& hi, const bool& keepAspect);
 
 protected:
+    // The start of every 2-D overlay pass: saves the enable, line and current state (the caller pops
+    // it), turns off the depth test and asks for the nicest line and polygon smoothing.
+    void beginSmoothDrawing();
+    // Replaces the projection with view pixels (origin at the bottom left) and clears the modelview.
+    void loadPixelProjection();
+    // Unlit drawing blended by source alpha: the state of every flat, translucent drawing pass.
+    static void enableFlatBlending();
+
     CursorShapeType cursorType;
     int x;
     int y;

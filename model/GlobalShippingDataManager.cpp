@@ -78,17 +78,9 @@ bool GlobalShippingDataManager::read_port(std::map<std::string, int>& countryInd
                                           std::map<std::string, int>& ecoRegionIndex,
                                           std::map<int, PortInfoType>& ports) {
     std::string path = root + portTablePath;
-    std::string text;
-    if (!readWholeFile(path.c_str(), text))
-        return false;
-
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    lines.next(line);  // header
-    while (lines.next(line)) {
+    auto readPort = [&](std::string_view line) {
         if (isBlankText(line))
-            continue;
+            return true;
         std::string_view fields[8];
         for (std::string_view& field : fields)
             field = nextField(line, ',');
@@ -96,10 +88,8 @@ bool GlobalShippingDataManager::read_port(std::map<std::string, int>& countryInd
         double y = 0.0, x = 0.0, temperature = 0.0, salinity = 0.0;
         // A line with a malformed number is left out whole: a port id read as 0 would replace port 0.
         if (!parseInt(fields[0], port.id) || !parseDouble(fields[2], y) || !parseDouble(fields[3], x) ||
-            !parseDouble(fields[4], temperature) || !parseDouble(fields[5], salinity)) {
-            badLines.add(lines.lineNumber());
-            continue;
-        }
+            !parseDouble(fields[4], temperature) || !parseDouble(fields[5], salinity))
+            return false;
         port.location = makeVec2f(float(x), float(y));
         port.temperature = float(temperature);
         port.salinity = float(salinity);
@@ -107,36 +97,30 @@ bool GlobalShippingDataManager::read_port(std::map<std::string, int>& countryInd
         port.ecoRegionIdx = getItemIndex(ecoRegionIndex, std::string(fields[6]));
         port.name = std::string(fields[7]);
         ports[port.id] = port;
-    }
-    badLines.report(path.c_str(), "A port id or number that does not parse", "those lines are skipped");
-    return true;
+        return true;
+    };
+    return readTableLines(path.c_str(), FirstLine::header, "A port id or number that does not parse",
+                          "those lines are skipped", readPort);
 }
 
 bool GlobalShippingDataManager::read_ecorealm(std::map<std::string, int>& ecoRealmIndex,
                                               std::map<std::string, int>& ecoRegionIndex,
                                               std::map<int, PortInfoType>& ports) {
     std::string path = root + ecoRealmTablePath;
-    std::string text;
-    bool const readable = readWholeFile(path.c_str(), text);
-
     std::map<int, int> realmOfRegion;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    lines.next(line);  // header
-    while (lines.next(line)) {
+    auto readRegionRealm = [&](std::string_view line) {
         if (isBlankText(line))
-            continue;
+            return true;
         size_t comma = line.find(',');
-        if (comma == std::string_view::npos) {
-            badLines.add(lines.lineNumber());
-            continue;
-        }
+        if (comma == std::string_view::npos)
+            return false;
         int realm = getItemIndex(ecoRealmIndex, std::string(line.substr(comma + 1)));
         int region = getItemIndex(ecoRegionIndex, std::string(line.substr(0, comma)));
         realmOfRegion[region] = realm;
-    }
-    badLines.report(path.c_str(), "An eco-region without a realm", "those lines are skipped");
+        return true;
+    };
+    bool const readable = readTableLines(path.c_str(), FirstLine::header, "An eco-region without a realm",
+                                         "those lines are skipped", readRegionRealm);
 
     int freshWater = getItemIndex(ecoRealmIndex, std::string(freshWaterRealm));
     for (auto& entry : ports) {
@@ -148,27 +132,20 @@ bool GlobalShippingDataManager::read_ecorealm(std::map<std::string, int>& ecoRea
 
 bool GlobalShippingDataManager::readRank(std::string const& path, float PortInfoType::*rank,
                                          std::map<int, PortInfoType>& ports) {
-    std::string text;
-    if (!readWholeFile(path.c_str(), text))
-        return false;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
+    auto readPortRank = [&](std::string_view line) {
         if (isBlankText(line))
-            continue;
+            return true;
         int id = 0;
         float value = 0.0f;
-        if (!(readIntPrefix(line, id) && skipSeparator(line) && readFloatPrefix(line, value))) {
-            badLines.add(lines.lineNumber());
-            continue;
-        }
+        if (!(readIntPrefix(line, id) && skipSeparator(line) && readFloatPrefix(line, value)))
+            return false;
         auto port = ports.find(id);
         if (port != ports.end())
             port->second.*rank = value;
-    }
-    badLines.report(path.c_str(), "A port id or rank that does not parse", "those lines are ignored");
-    return true;
+        return true;
+    };
+    return readTableLines(path.c_str(), FirstLine::data, "A port id or rank that does not parse",
+                          "those lines are ignored", readPortRank);
 }
 
 bool GlobalShippingDataManager::read_fo_rank(std::map<int, PortInfoType>& ports) {
@@ -182,13 +159,8 @@ bool GlobalShippingDataManager::read_ho_rank(std::map<int, PortInfoType>& ports)
 bool GlobalShippingDataManager::read_vessel_type_counts(
     std::vector<std::map<std::string, int>>& vesselTypeCounts) {
     std::string path = root + typeCountsPath;
-    std::string text;
-    if (!readWholeFile(path.c_str(), text))
-        return false;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
+    // Every line makes an edge's counts, a malformed one those before its first bad number.
+    auto readEdgeCounts = [&](std::string_view line) {
         std::map<std::string, int>& counts = vesselTypeCounts.emplace_back();
         int n = 0;
         bool wellFormed = parseInt(nextField(line, ','), n);
@@ -199,22 +171,15 @@ bool GlobalShippingDataManager::read_vessel_type_counts(
             if (wellFormed)
                 counts[type] = count;
         }
-        if (!wellFormed)
-            badLines.add(lines.lineNumber());
-    }
-    badLines.report(path.c_str(), "A count that does not parse", "the counts after it are left out");
-    return true;
+        return wellFormed;
+    };
+    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse",
+                          "the counts after it are left out", readEdgeCounts);
 }
 
 bool GlobalShippingDataManager::read_vessel_time_counts(std::vector<std::vector<int>>& vesselTimeCounts) {
     std::string path = root + timeCountsPath;
-    std::string text;
-    if (!readWholeFile(path.c_str(), text))
-        return false;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
+    auto readEdgeCounts = [&](std::string_view line) {
         std::vector<int>& counts = vesselTimeCounts.emplace_back();
         int n = 0;
         bool wellFormed = readIntPrefix(line, n);
@@ -224,11 +189,10 @@ bool GlobalShippingDataManager::read_vessel_time_counts(std::vector<std::vector<
             if (wellFormed)
                 counts.push_back(count);
         }
-        if (!wellFormed)
-            badLines.add(lines.lineNumber());
-    }
-    badLines.report(path.c_str(), "A count that does not parse", "the counts after it are left out");
-    return true;
+        return wellFormed;
+    };
+    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse",
+                          "the counts after it are left out", readEdgeCounts);
 }
 
 void GlobalShippingDataManager::createNameArray(std::map<std::string, int> const& index,
@@ -272,28 +236,20 @@ bool GlobalShippingDataManager::write_vessel_time_counts(
 // Converters
 
 bool GlobalShippingDataManager::read_vessels_types(std::map<int, std::string>& types, char const* path) {
-    std::string text;
-    if (!readWholeFile(path, text))
-        return false;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    lines.next(line);  // header
-    while (lines.next(line)) {
+    auto readVesselType = [&](std::string_view line) {
         int vessel = 0;
-        if (!(readIntPrefix(line, vessel) && skipSeparator(line))) {
-            if (!isBlankText(line))
-                badLines.add(lines.lineNumber());
-            continue;
-        }
+        // What is left after a failed read decides: nothing but blanks is no fault.
+        if (!(readIntPrefix(line, vessel) && skipSeparator(line)))
+            return isBlankText(line);
         line = trimBlanks(line);
         size_t end = 0;
         while (end < line.size() && !isBlank(line[end]))
             ++end;
         types[vessel] = std::string(line.substr(0, end));
-    }
-    badLines.report(path, "A vessel id that does not parse", "those lines are skipped");
-    return true;
+        return true;
+    };
+    return readTableLines(path, FirstLine::header, "A vessel id that does not parse",
+                          "those lines are skipped", readVesselType);
 }
 
 bool GlobalShippingDataManager::read_observations(std::vector<std::map<std::string, int>>& typeCounts,
@@ -372,28 +328,19 @@ void GlobalShippingDataManager::computeWeightRanges() {
 }
 
 void GlobalShippingDataManager::setNetwork(int const& i) {
-    if (i < 0 || i >= getNumNetwork())
+    if (!makeNetworkCurrent(i))
         return;
-    dropCurrentDifferenceNetwork();
-    current = networks[i];
     foWeights.resize(numWeights);
     for (auto const& entry : ports)
         foWeights[0][entry.first] = float(current->getNumNodeWithCurrentStatus(entry.first));
 }
 
 void GlobalShippingDataManager::setNetwork(int const& i, int const& j) {
-    if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
+    if (!makeDifferenceNetworkCurrent(i, j))
         return;
-    dropCurrentDifferenceNetwork();
-    current = new HighOrderNetwork();
-    current->setNetwork(nodes, networks[i], networks[j]);
     foWeights.resize(numWeights);
-    for (auto const& entry : ports) {
-        int a = 0, b = 0;
-        int d = current->getNumNodeWithCurrentStatus(a, b, entry.first);
-        // In use in exactly one of the two networks.
-        foWeights[0][entry.first] = float(2 * d - a - b);
-    }
+    for (auto const& entry : ports)
+        foWeights[0][entry.first] = countNodesInOneNetworkOnly(entry.first);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,29 @@ void HighOrderNetworkData::dropCurrentDifferenceNetwork() {
     }
 }
 
+bool HighOrderNetworkData::makeNetworkCurrent(int const& i) {
+    if (i < 0 || i >= getNumNetwork())
+        return false;
+    dropCurrentDifferenceNetwork();
+    current = networks[i];
+    return true;
+}
+
+bool HighOrderNetworkData::makeDifferenceNetworkCurrent(int const& i, int const& j) {
+    if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
+        return false;
+    dropCurrentDifferenceNetwork();
+    current = new HighOrderNetwork();
+    current->setNetwork(nodes, networks[i], networks[j]);
+    return true;
+}
+
+float HighOrderNetworkData::countNodesInOneNetworkOnly(int const& place) const {
+    int a = 0, b = 0;
+    int d = current->getNumNodeWithCurrentStatus(a, b, place);
+    return float(2 * d - a - b);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Names
 
@@ -297,33 +320,27 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
                                           std::map<HighOrderNode, int>& index, char const* path) {
     positions.resize(index.size(), makeVec2f(0.0f, 0.0f));
     groups.resize(index.size(), 0);
-    std::string text;
-    if (!readWholeFile(path, text))
-        return false;
-
     std::map<int, int> rowCounts;
     HighOrderNode node;
-    MalformedLines badLines;
-    LineReader lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
+    auto readNodeAttribs = [&](std::string_view line) {
         parseNodeText(nextField(line, ','), node.path);
         auto found = index.find(node);
         if (found == index.end())
-            continue;
+            return true;
         float x = 0.0f, y = 0.0f;
         int group = 0;
         if (!(readFloatPrefix(line, x) && skipSeparator(line) && readFloatPrefix(line, y) &&
-              skipSeparator(line) && readIntPrefix(line, group))) {
-            badLines.add(lines.lineNumber());
-            continue;
-        }
+              skipSeparator(line) && readIntPrefix(line, group)))
+            return false;
         int id = found->second;
         positions[id] = makeVec2f(x, y);
         groups[id] = group;
         ++rowCounts[group];
-    }
-    badLines.report(path, "A position or group that is not a number", "those lines are skipped");
+        return true;
+    };
+    if (!readTableLines(path, FirstLine::data, "A position or group that is not a number",
+                        "those lines are skipped", readNodeAttribs))
+        return false;
     rankGroups(groups, rowCounts);
     return true;
 }

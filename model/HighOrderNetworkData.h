@@ -121,6 +121,12 @@ protected:
     void failLoading(std::string const& message);
     // Deletes the current network when it is a difference network this data set created.
     void dropCurrentDifferenceNetwork();
+    // Make network i, or the difference network of networks i and j, current; an invalid index
+    // changes nothing and gives false.
+    bool makeNetworkCurrent(int const& i);
+    bool makeDifferenceNetworkCurrent(int const& i, int const& j);
+    // With a difference network current: the nodes of the place in use in exactly one of the two.
+    float countNodesInOneNetworkOnly(int const& place) const;
 
     std::map<HighOrderNode, int> nodeIndex;
     std::vector<HighOrderNode> nodes;

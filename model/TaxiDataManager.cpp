@@ -101,28 +101,19 @@ void TaxiDataManager::resetWeights() {
 }
 
 void TaxiDataManager::setNetwork(int const& i) {
-    if (i < 0 || i >= getNumNetwork())
+    if (!makeNetworkCurrent(i))
         return;
-    dropCurrentDifferenceNetwork();
-    current = networks[i];
     resetWeights();
     for (int r = 0; r < int(regions.size()); ++r)
         foWeights[0][r] = float(current->getNumNodeWithCurrentStatus(r));
 }
 
 void TaxiDataManager::setNetwork(int const& i, int const& j) {
-    if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
+    if (!makeDifferenceNetworkCurrent(i, j))
         return;
-    dropCurrentDifferenceNetwork();
-    current = new HighOrderNetwork();
-    current->setNetwork(nodes, networks[i], networks[j]);
     resetWeights();
-    for (int r = 0; r < int(regions.size()); ++r) {
-        int a = 0, b = 0;
-        int d = current->getNumNodeWithCurrentStatus(a, b, r);
-        // In use in exactly one of the two networks.
-        foWeights[0][r] = float(2 * d - a - b);
-    }
+    for (int r = 0; r < int(regions.size()); ++r)
+        foWeights[0][r] = countNodesInOneNetworkOnly(r);
 }
 
 // ---------------------------------------------------------------------------------------------

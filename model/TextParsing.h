@@ -61,6 +61,30 @@ private:
     int firstLine = 0;
 };
 
+enum class FirstLine { data, header };
+
+// Reads a table whole and hands each line, after the header line if there is one, to parseLine,
+// which answers false for a malformed line; the malformed lines are reported together at the end
+// as MalformedLines::report does. False, with nothing parsed, when the file cannot be opened.
+template <typename ParseLine>
+bool readTableLines(char const* path, FirstLine firstLine, char const* what, char const* consequence,
+                    ParseLine parseLine) {
+    std::string text;
+    if (!readWholeFile(path, text))
+        return false;
+    MalformedLines badLines;
+    LineReader lines(text);
+    std::string_view line;
+    if (firstLine == FirstLine::header)
+        lines.next(line);
+    while (lines.next(line)) {
+        if (!parseLine(line))
+            badLines.add(lines.lineNumber());
+    }
+    badLines.report(path, what, consequence);
+    return true;
+}
+
 // The ids of a node text "current|most recent|...|oldest", oldest first and current last. Any
 // non-blank character separates; reading stops at the first id that does not parse, so "40|x"
 // gives [40] and "40|7|" gives [7, 40]; a text without a leading id gives [-1].

@@ -360,17 +360,8 @@ QWidget* MoxCircularDisplayWidget::createPanel(QWidget* parent) {
 // Drawing
 
 void MoxCircularDisplayWidget::display() {
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1000, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    beginSmoothDrawing();
+    loadPixelProjection();
     glDisable(GL_LIGHTING);
 
     if (shownNetwork) {
@@ -394,10 +385,7 @@ bool MoxCircularDisplayWidget::touchesSelection(const int& edgeId) const {
 
 void MoxCircularDisplayWidget::drawEdges() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    enableFlatBlending();
     glLineWidth(1.0f);
     if (selectedPositions.empty()) {
         for (size_t b = 0; b < bundles.size(); ++b)

@@ -42,13 +42,6 @@ std::vector<T> parseNumbers(const std::string& line) {
         values.push_back(value);
     return values;
 }
-
-void enableLineBlending() {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
 }  // namespace
 
 MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int y, int w, int h,
@@ -597,13 +590,7 @@ void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& nam
 // Painting
 
 void MoxFirstOrderNetworkDisplayWidget::display() {
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-
+    beginSmoothDrawing();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
@@ -652,7 +639,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawContours() {
 
 void MoxFirstOrderNetworkDisplayWidget::drawBackgroundEdgeBundles() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    enableLineBlending();
+    enableFlatBlending();
     glColor(kBackgroundBundleColor);
     glBegin(GL_LINES);
     for (size_t i = 0; i < edgeBundles.size() && i < bundleHighlight.size(); ++i)
@@ -664,7 +651,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawBackgroundEdgeBundles() {
 
 void MoxFirstOrderNetworkDisplayWidget::drawHighlightedEdgeBundles() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    enableLineBlending();
+    enableFlatBlending();
     glLineWidth(2.0f);
     vec4f color = bundleHighlightColor;
     if (!paths.empty())
@@ -734,7 +721,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawSelectedNodes(const float& r) {
 
 void MoxFirstOrderNetworkDisplayWidget::drawHONodes() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    enableLineBlending();
+    enableFlatBlending();
     for (const std::vector<vec3f>& path : paths)
         drawPath(path);
     glPopAttrib();

@@ -54,6 +54,20 @@ std::vector<int> sortedUnique(std::vector<int> values) {
 bool sameEdge(const HighOrderEdge& a, const HighOrderEdge& b) {
     return a.from == b.from && a.to == b.to && a.weight == b.weight && a.probability == b.probability;
 }
+
+// The index of the first point strictly nearer to p than best, which then becomes its distance;
+// -1 when there is none. Calls can be chained to search several lists as one.
+int nearestPoint(const std::vector<vec2f>& points, const vec2f& p, float& best) {
+    int nearest = -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float d = length(points[i] - p);
+        if (d < best) {
+            best = d;
+            nearest = int(i);
+        }
+    }
+    return nearest;
+}
 }  // namespace
 
 MoxSourceTargetDisplayWidget::MoxSourceTargetDisplayWidget(int x, int y, int w, int h, std::string name)
@@ -680,18 +694,9 @@ void MoxSourceTargetDisplayWidget::display() {
     if (filterDirty)
         updateFilterEdge();
 
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
+    beginSmoothDrawing();
     glDisable(GL_LIGHTING);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1000.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadPixelProjection();
 
     drawPaths();
     drawHighlightedPaths();
@@ -901,49 +906,25 @@ void MoxSourceTargetDisplayWidget::drawTargetSelectionBox() {
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
+// Targets are numbered after the nodes.
 int MoxSourceTargetDisplayWidget::getMouseOverNode(const vec2f& p) const {
-    int nearest = -1;
     float best = 1e30f;
-    for (size_t i = 0; i < nodePositions.size(); ++i) {
-        const float d = length(nodePositions[i] - p);
-        if (d < best) {
-            best = d;
-            nearest = int(i);
-        }
-    }
-    for (size_t t = 0; t < targetPositions.size(); ++t) {
-        const float d = length(targetPositions[t] - p);
-        if (d < best) {
-            best = d;
-            nearest = int(nodePositions.size() + t);
-        }
-    }
+    int nearest = nearestPoint(nodePositions, p, best);
+    const int nearerTarget = nearestPoint(targetPositions, p, best);
+    if (nearerTarget >= 0)
+        nearest = int(nodePositions.size()) + nearerTarget;
     return best > kHoverRadius ? -1 : nearest;
 }
 
 int MoxSourceTargetDisplayWidget::getMouseOverSNode(const vec2f& p) const {
-    int nearest = -1;
     float best = 1e30f;
-    for (size_t i = 0; i < nodePositions.size(); ++i) {
-        const float d = length(nodePositions[i] - p);
-        if (d < best) {
-            best = d;
-            nearest = int(i);
-        }
-    }
+    const int nearest = nearestPoint(nodePositions, p, best);
     return best > kClickRadius ? -1 : nearest;
 }
 
 int MoxSourceTargetDisplayWidget::getMouseOverTNode(const vec2f& p) const {
-    int nearest = -1;
     float best = 1e30f;
-    for (size_t t = 0; t < targetPositions.size(); ++t) {
-        const float d = length(targetPositions[t] - p);
-        if (d < best) {
-            best = d;
-            nearest = int(t);
-        }
-    }
+    const int nearest = nearestPoint(targetPositions, p, best);
     return best > kHoverRadius ? -1 : nearest;
 }
 

@@ -33,13 +33,6 @@ std::vector<int> without(std::vector<int> const& a, std::vector<int> const& b) {
     return out;
 }
 
-void setBlending() {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 void setProjection(float left, float right, float bottom, float top) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -502,12 +495,7 @@ bool MoxSubgraphDisplayWidget::isNodeHighlighted(int const& node) const {
 // Drawing
 
 void MoxSubgraphDisplayWidget::display() {
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    beginSmoothDrawing();
     setProjection(viewMin.x, viewMax.x, viewMin.y, viewMax.y);
     glDisable(GL_LIGHTING);
 
@@ -516,7 +504,7 @@ void MoxSubgraphDisplayWidget::display() {
     drawLabels();
     drawMouseOverLabel();
 
-    setProjection(0.0f, float(width), 0.0f, float(height));
+    loadPixelProjection();
     drawContribution();
     drawDifferenceCurve();
     drawBoundary(6);
@@ -550,7 +538,7 @@ void MoxSubgraphDisplayWidget::drawPanes() {
 
 void MoxSubgraphDisplayWidget::drawAllHONodes() {
     glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    setBlending();
+    enableFlatBlending();
     glPointSize(1.2f);
     glBegin(GL_POINTS);
     for (int i = 0; i < int(positions.size()); ++i) {
@@ -565,7 +553,7 @@ void MoxSubgraphDisplayWidget::drawTracing() {
     if (dataSet == nullptr || dataSet->getMox() == nullptr)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    setBlending();
+    enableFlatBlending();
     const float step = animationStep;
     moxTracingRecord& shown = getCurrentDisplayTracingContent();
     drawTracedEdges(shown, step);
@@ -726,7 +714,7 @@ void MoxSubgraphDisplayWidget::drawSliderCurves(int const& n, float const& cell)
     const int steps = std::min(n - 1, int(neighbours.size()));
 
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    setBlending();
+    enableFlatBlending();
     glColor3f(0.2f, 0.2f, 0.2f);
     glLineWidth(1.5f);
     // The current network's own point is left out, and the line is not carried across it.

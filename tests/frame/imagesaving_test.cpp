@@ -2,31 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "BmpTestSupport.h"
 #include "ImageSaving.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<unsigned char> readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-uint32_t le32(const std::vector<unsigned char>& bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
-
-void put32(std::vector<unsigned char>& bytes, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = (unsigned char)(v >> (8 * i));
-}
-
 // A 54-byte header of a 900 x 800 24-bit image plus a few pixel bytes.
 std::vector<unsigned char> templateBytes(uint16_t bits = 24, uint32_t compression = 0) {
     std::vector<unsigned char> bytes(64, 0);
@@ -44,11 +28,6 @@ std::vector<unsigned char> templateBytes(uint16_t bits = 24, uint32_t compressio
     put32(bytes, 38, 2835);
     put32(bytes, 42, 2835);
     return bytes;
-}
-
-void writeFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The writer reads its template from the working directory: give each test its own.

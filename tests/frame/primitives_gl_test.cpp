@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "GlTestSupport.h"
 #include "ViewportWidget.h"
 
 namespace {
@@ -27,12 +28,7 @@ public:
     SceneView() : DisplayWidget(0, 0, kSize, kSize, "Primitives.Scene") {}
     void init() override {}
     void display() override {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, width, 0, height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
+        useViewPixels(width, height);
         if (scene)
             scene(*this);
     }

@@ -13,12 +13,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BmpTestSupport.h"
+#include "GlTestSupport.h"
 #include "ImageSaving.h"
 #include "ViewportWidget.h"
 
@@ -44,12 +44,7 @@ public:
     void init() override { ++initCount; }
     void display() override {
         ++displayCount;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, width, 0, height, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
+        useViewPixels(width, height);
         drawRect(makeVec2f(0, 0), makeVec2f(float(width), float(height)), color, 0, color);
     }
     void menuCallback(const std::string& item) override {
@@ -170,35 +165,20 @@ protected:
     std::string menuChoice;
 };
 
-std::vector<unsigned char> readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-uint32_t le32(const std::vector<unsigned char>& bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
-
 // A valid template whose size fields describe some other image.
 void writeTemplate(const fs::path& path) {
     std::vector<unsigned char> bytes(54 + 4, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = (unsigned char)(v >> (8 * i));
-    };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(2, 58);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 1);
-    put32(22, 1);
+    put32(bytes, 2, 58);
+    put32(bytes, 10, 54);
+    put32(bytes, 14, 40);
+    put32(bytes, 18, 1);
+    put32(bytes, 22, 1);
     bytes[26] = 1;
     bytes[28] = 24;
-    put32(34, 4);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    put32(bytes, 34, 4);
+    writeFile(path, bytes);
 }
 }  // namespace
 

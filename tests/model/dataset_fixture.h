@@ -1,4 +1,5 @@
-// A temporary folder of data files written by a test, removed again when the test ends.
+// A temporary folder of data files written by a test, removed again when the test ends, and the
+// loading of a data set from such a folder.
 #ifndef MOXVIEW_TESTS_DATASET_FIXTURE_H
 #define MOXVIEW_TESTS_DATASET_FIXTURE_H
 
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -46,6 +49,49 @@ public:
 
 private:
     std::string root;
+};
+
+// Loads the data set of the folder into data and hands back what loading printed, which thus
+// stays out of the test log.
+template <typename DataSet>
+std::string loadCapturingOutput(TempFolder const& folder, std::unique_ptr<DataSet>& data) {
+    testing::internal::CaptureStdout();
+    data = std::make_unique<DataSet>(folder.path());
+    return testing::internal::GetCapturedStdout();
+}
+
+// The values of one place weight of a loaded data set, in place-id order.
+template <typename DataSet>
+std::vector<float> placeWeights(DataSet& data, int k) {
+    std::vector<float> values;
+    for (auto const& entry : data.getFONodeWeights(k))
+        values.push_back(entry.second);
+    return values;
+}
+
+// What loading the networks of dir prints; an average network file that is missing is generated
+// and written on the way.
+inline std::string networkLoadingOutput(std::string const& dir, bool averageFileMissing) {
+    std::string average = "Reading average network.\n";
+    if (averageFileMissing)
+        average += "Fail to read file: " + dir + "avg_network.csv.\nFail. Generating average network.\n";
+    return "Reading directory: " + dir + "\nFinished.\n" + average +
+           "Finished.\n"
+           "Reading higher-order node attributes.\n"
+           "Finished.\n"
+           "Computing difference between networks.\n"
+           "Finished.\n";
+}
+
+// A test fixture holding the data set loaded from a Folder, a TempFolder that writes its files
+// when it is made.
+template <typename DataSet, typename Folder>
+class LoadedDataSet : public testing::Test {
+protected:
+    void SetUp() override { loadCapturingOutput(folder, data); }
+
+    Folder folder;
+    std::unique_ptr<DataSet> data;
 };
 
 #endif

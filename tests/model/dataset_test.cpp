@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -74,29 +75,38 @@ std::vector<std::tuple<int, int, float>> edgeList(std::map<vec2i, float> const& 
     return list;
 }
 
+// Lists the networks in the folder's meta file, in this order, and loads the data set; what
+// loading prints stays out of the test log and comes back through output when asked for.
+std::unique_ptr<TenPlaces> loadListed(TempFolder const& folder, std::vector<std::string> const& networks,
+                                      std::string* output = nullptr) {
+    folder.write("meta.json", metaOf(networks));
+    std::unique_ptr<TenPlaces> data;
+    std::string printed = loadCapturingOutput(folder, data);
+    if (output)
+        *output = printed;
+    return data;
+}
+
 }  // namespace
 
 TEST(DataSetFiles, NodesAreNumberedByFirstAppearanceSourceBeforeTarget) {
     TempFolder folder;
     folder.write("a.csv", "3|1,4|3,2\n1,3,5\n");
     folder.write("b.csv", "7,3|1,1\n1,7,1\n");
-    folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv", "b.csv"});
 
-    ASSERT_TRUE(data.isLoaded());
-    ASSERT_EQ(data.getNodes().size(), 5u);
-    EXPECT_EQ(pathOf(data, 0), (std::vector<int>{1, 3}));
-    EXPECT_EQ(pathOf(data, 1), (std::vector<int>{3, 4}));
-    EXPECT_EQ(pathOf(data, 2), (std::vector<int>{1}));
-    EXPECT_EQ(pathOf(data, 3), (std::vector<int>{3}));
-    EXPECT_EQ(pathOf(data, 4), (std::vector<int>{7}));
-    EXPECT_EQ(edgeWeight(data.getNetworkEdges(0), 0, 1), 2.0f);
-    EXPECT_EQ(edgeWeight(data.getNetworkEdges(1), 4, 0), 1.0f);
+    ASSERT_TRUE(data->isLoaded());
+    ASSERT_EQ(data->getNodes().size(), 5u);
+    EXPECT_EQ(pathOf(*data, 0), (std::vector<int>{1, 3}));
+    EXPECT_EQ(pathOf(*data, 1), (std::vector<int>{3, 4}));
+    EXPECT_EQ(pathOf(*data, 2), (std::vector<int>{1}));
+    EXPECT_EQ(pathOf(*data, 3), (std::vector<int>{3}));
+    EXPECT_EQ(pathOf(*data, 4), (std::vector<int>{7}));
+    EXPECT_EQ(edgeWeight(data->getNetworkEdges(0), 0, 1), 2.0f);
+    EXPECT_EQ(edgeWeight(data->getNetworkEdges(1), 4, 0), 1.0f);
     // Every network holds the whole shared node list.
-    EXPECT_EQ(data.getNetwork(0)->getNumNodes(), 5);
-    EXPECT_EQ(data.getNetwork(1)->getNumNodes(), 5);
+    EXPECT_EQ(data->getNetwork(0)->getNumNodes(), 5);
+    EXPECT_EQ(data->getNetwork(1)->getNumNodes(), 5);
 }
 
 TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
@@ -111,12 +121,10 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "2,3,\n"
                  "2,3,0\n"
                  "1,2,7\r\n");
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
 
-    std::map<vec2i, float> const& edges = data.getNetworkEdges(0);
+    std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edgeWeight(edges, 0, 1), 7.0f);
     EXPECT_NE(output.find("A weight that is missing, not a number or not positive in 4 lines of " +
@@ -124,7 +132,7 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
               std::string::npos)
         << output;
     // Nodes of skipped lines get no number.
-    EXPECT_EQ(data.getNodes().size(), 2u);
+    EXPECT_EQ(data->getNodes().size(), 2u);
 }
 
 TEST(DataSetFiles, ShortNamesDropFolderAndExtension) {
@@ -132,15 +140,12 @@ TEST(DataSetFiles, ShortNamesDropFolderAndExtension) {
     folder.write("sub/week_01.csv", "1,2,1\n");
     folder.write("week01", "1,2,1\n");
     folder.write("v1.2/net", "1,2,1\n");
-    folder.write("meta.json", metaOf({"sub/week_01.csv", "week01", "v1.2/net"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"sub/week_01.csv", "week01", "v1.2/net"});
 
-    ASSERT_EQ(data.getNumNetwork(), 3);
-    EXPECT_EQ(data.getMoxName(0), "week_01");
-    EXPECT_EQ(data.getMoxName(1), "week01");
-    EXPECT_EQ(data.getMoxName(2), "net");
+    ASSERT_EQ(data->getNumNetwork(), 3);
+    EXPECT_EQ(data->getMoxName(0), "week_01");
+    EXPECT_EQ(data->getMoxName(1), "week01");
+    EXPECT_EQ(data->getMoxName(2), "net");
 }
 
 TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
@@ -148,12 +153,10 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     folder.write("a.csv", "1,2,1\n2,3,4\n");
     folder.write("b.csv", "1,2,2\n");
     folder.write("c.csv", "1,2,4.5\n3,1,0.25\n");
-    folder.write("meta.json", metaOf({"a.csv", "b.csv", "c.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces first(folder.path());
-    std::string firstOutput = testing::internal::GetCapturedStdout();
+    std::string firstOutput;
+    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &firstOutput);
 
-    std::map<vec2i, float> const& average = first.getAverageEdges();
+    std::map<vec2i, float> const& average = first->getAverageEdges();
     ASSERT_EQ(average.size(), 3u);
     EXPECT_EQ(edgeWeight(average, 0, 1), 2.5f);
     EXPECT_EQ(edgeWeight(average, 1, 2), 4.0f);
@@ -161,11 +164,10 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     EXPECT_NE(firstOutput.find("Fail. Generating average network.\n"), std::string::npos);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,2.5\n2,3,4\n3,1,0.25\n");
 
-    testing::internal::CaptureStdout();
-    TenPlaces second(folder.path());
-    std::string secondOutput = testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> second;
+    std::string secondOutput = loadCapturingOutput(folder, second);
     EXPECT_EQ(secondOutput.find("Fail. Generating"), std::string::npos) << secondOutput;
-    EXPECT_EQ(edgeList(second.getAverageEdges()), edgeList(average));
+    EXPECT_EQ(edgeList(second->getAverageEdges()), edgeList(average));
 }
 
 TEST(DataSetFiles, WriteMoxUsesTheNodeTextAndSixSignificantDigits) {
@@ -197,17 +199,14 @@ TEST(DataSetFiles, ThirteenGroupsAreRankedByRowCount) {
     }
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
 
-    std::map<HighOrderNode, int> const& index = data.getNodeIndex();
+    std::map<HighOrderNode, int> const& index = data->getNodeIndex();
     for (int g = 0; g < 13; ++g) {
         HighOrderNode node = g < 10 ? HighOrderNode({g}) : HighOrderNode({9, g - 10});
-        EXPECT_EQ(data.getHONodeGroups()[index.at(node)], 12 - g) << "group " << g;
+        EXPECT_EQ(data->getHONodeGroups()[index.at(node)], 12 - g) << "group " << g;
     }
-    EXPECT_EQ(data.getHONodePositions()[index.at(HighOrderNode({4}))].y, 1.5f);
+    EXPECT_EQ(data->getHONodePositions()[index.at(HighOrderNode({4}))].y, 1.5f);
 }
 
 TEST(DataSetFiles, TwelveGroupsKeepTheirValues) {
@@ -220,14 +219,11 @@ TEST(DataSetFiles, TwelveGroupsKeepTheirValues) {
     attribs += "2,1,1,5\n";
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
 
-    EXPECT_EQ(groupOfPlace(data, 0), 11);
-    EXPECT_EQ(groupOfPlace(data, 1), -3);
-    EXPECT_EQ(groupOfPlace(data, 2), 5);
+    EXPECT_EQ(groupOfPlace(*data, 0), 11);
+    EXPECT_EQ(groupOfPlace(*data, 1), -3);
+    EXPECT_EQ(groupOfPlace(*data, 2), 5);
 }
 
 TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
@@ -240,17 +236,15 @@ TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
     attribs += "3,0,0,x\n";  // not a number: reported, skipped
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
 
-    EXPECT_EQ(groupOfPlace(data, 0), 0);
-    EXPECT_EQ(groupOfPlace(data, 1), 1);
+    EXPECT_EQ(groupOfPlace(*data, 0), 0);
+    EXPECT_EQ(groupOfPlace(*data, 1), 1);
     // Node [2] took its last row's value 110, the smallest-ranked of the one-row groups.
-    EXPECT_EQ(groupOfPlace(data, 2), 12);
+    EXPECT_EQ(groupOfPlace(*data, 2), 12);
     // Node [3] has no valid row: its value 0 is no group of the file and falls into the last rank.
-    EXPECT_EQ(groupOfPlace(data, 3), 12);
+    EXPECT_EQ(groupOfPlace(*data, 3), 12);
     EXPECT_NE(output.find("A position or group that is not a number in 1 line of"), std::string::npos)
         << output;
 }
@@ -258,14 +252,11 @@ TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
 TEST(DataSetDifferences, OneNetworkGivesAOneByOneMatrix) {
     TempFolder folder;
     folder.write("a.csv", "1,2,1\n");
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
 
-    EXPECT_EQ(data.getDifferenceFromNetwork(0), std::vector<float>{0.0f});
-    EXPECT_TRUE(data.getDifferenceBetweenNeighborNetworks().empty());
-    EXPECT_EQ(data.getMaxDifferenceBetweenNetworks(), 0.0f);
+    EXPECT_EQ(data->getDifferenceFromNetwork(0), std::vector<float>{0.0f});
+    EXPECT_TRUE(data->getDifferenceBetweenNeighborNetworks().empty());
+    EXPECT_EQ(data->getMaxDifferenceBetweenNetworks(), 0.0f);
 }
 
 TEST(DataSetDifferences, TwoNetworksGiveTheMeanRelativeChange) {
@@ -273,19 +264,16 @@ TEST(DataSetDifferences, TwoNetworksGiveTheMeanRelativeChange) {
     // a: 1->2 and 1->3 with probability 0.5; b: 1->2 with 0.25 and 1->4 with 0.75.
     folder.write("a.csv", "1,2,1\n1,3,1\n");
     folder.write("b.csv", "1,2,1\n1,4,3\n");
-    folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv", "b.csv"});
 
     float const d = (0.5f + 1.0f + 1.0f) / 3.0f;
-    EXPECT_FLOAT_EQ(data.getDifferenceFromNetwork(0)[1], d);
-    EXPECT_FLOAT_EQ(data.getDifferenceFromNetwork(1)[0], d);
-    EXPECT_EQ(data.getDifferenceFromNetwork(0)[0], 0.0f);
-    ASSERT_EQ(data.getDifferenceBetweenNeighborNetworks().size(), 1u);
-    EXPECT_FLOAT_EQ(data.getDifferenceBetweenNeighborNetworks()[0], d);
-    EXPECT_FLOAT_EQ(data.getMaxDifferenceBetweenNetworks(), d);
-    EXPECT_EQ(HighOrderNetworkData::diff(data.getNetwork(0), data.getNetwork(0)), 0.0f);
+    EXPECT_FLOAT_EQ(data->getDifferenceFromNetwork(0)[1], d);
+    EXPECT_FLOAT_EQ(data->getDifferenceFromNetwork(1)[0], d);
+    EXPECT_EQ(data->getDifferenceFromNetwork(0)[0], 0.0f);
+    ASSERT_EQ(data->getDifferenceBetweenNeighborNetworks().size(), 1u);
+    EXPECT_FLOAT_EQ(data->getDifferenceBetweenNeighborNetworks()[0], d);
+    EXPECT_FLOAT_EQ(data->getMaxDifferenceBetweenNetworks(), d);
+    EXPECT_EQ(HighOrderNetworkData::diff(data->getNetwork(0), data->getNetwork(0)), 0.0f);
 }
 
 TEST(DataSetDifferences, NetworksWithoutEdgesOrProbabilitiesDifferByZero) {
@@ -295,31 +283,26 @@ TEST(DataSetDifferences, NetworksWithoutEdgesOrProbabilitiesDifferByZero) {
     // Weights this small leave every probability at 0.
     folder.write("tiny1.csv", "1,2,1e-31\n");
     folder.write("tiny2.csv", "1,2,1e-31\n");
-    folder.write("meta.json", metaOf({"empty1.csv", "empty2.csv", "tiny1.csv", "tiny2.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data =
+        loadListed(folder, {"empty1.csv", "empty2.csv", "tiny1.csv", "tiny2.csv"});
 
-    EXPECT_EQ(data.getDifferenceFromNetwork(0)[1], 0.0f);
-    EXPECT_EQ(data.getDifferenceFromNetwork(2)[3], 0.0f);
-    EXPECT_EQ(data.getDifferenceFromNetwork(0)[2], 1.0f);
-    EXPECT_FALSE(std::isnan(data.getMaxDifferenceBetweenNetworks()));
+    EXPECT_EQ(data->getDifferenceFromNetwork(0)[1], 0.0f);
+    EXPECT_EQ(data->getDifferenceFromNetwork(2)[3], 0.0f);
+    EXPECT_EQ(data->getDifferenceFromNetwork(0)[2], 1.0f);
+    EXPECT_FALSE(std::isnan(data->getMaxDifferenceBetweenNetworks()));
 }
 
 TEST(DataSetNames, HigherOrderNamesStartWithTheCurrentPlace) {
     TempFolder folder;
     folder.write("a.csv", "3|2|1,4,1\n5,3|2|1,1\n");
-    folder.write("meta.json", metaOf({"a.csv"}));
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
 
-    EXPECT_EQ(data.getHONodeName(0), "P3|P2,P1");
-    EXPECT_EQ(data.getHONodeName(1), "P4|");
+    EXPECT_EQ(data->getHONodeName(0), "P3|P2,P1");
+    EXPECT_EQ(data->getHONodeName(1), "P4|");
     std::vector<std::string> names = {"stale"};
-    data.getHONodeNames(names, {});
+    data->getHONodeNames(names, {});
     EXPECT_EQ(names, std::vector<std::string>{"Higher-Order Nodes"});
-    data.getHONodeNames(names, {1, 0});
+    data->getHONodeNames(names, {1, 0});
     EXPECT_EQ(names, (std::vector<std::string>{"Higher-Order Nodes", "P4|", "P3|P2,P1"}));
 }
 
@@ -386,16 +369,15 @@ TEST(DataSetMeta, AnUnusableMetaFileStopsLoadingWithOneClearLine) {
         folder.write("a.csv", "1,2,1\n");
         if (c.meta)
             folder.write("meta.json", c.meta);
-        testing::internal::CaptureStdout();
-        TenPlaces data(folder.path());
-        std::string output = testing::internal::GetCapturedStdout();
+        std::unique_ptr<TenPlaces> data;
+        std::string output = loadCapturingOutput(folder, data);
 
-        EXPECT_FALSE(data.isLoaded()) << c.name;
-        EXPECT_EQ(data.getMox(), nullptr) << c.name;
+        EXPECT_FALSE(data->isLoaded()) << c.name;
+        EXPECT_EQ(data->getMox(), nullptr) << c.name;
         EXPECT_EQ(output.find("Finished."), std::string::npos) << c.name << ": " << output;
         std::string line = "Error: " + folder.path() + "meta.json " + c.problem;
         EXPECT_NE(output.find(line), std::string::npos) << c.name << ": " << output;
-        EXPECT_NE(data.getLoadError().find(c.problem), std::string::npos) << c.name;
+        EXPECT_NE(data->getLoadError().find(c.problem), std::string::npos) << c.name;
     }
 }
 
@@ -403,13 +385,12 @@ TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
     TempFolder folder;
     folder.write("ab.csv", "1,2,1\n");
     folder.write("meta.json", "{\"networks\": [\"a\tb\n.csv\"]}");
-    testing::internal::CaptureStdout();
-    TenPlaces data(folder.path());
-    testing::internal::GetCapturedStdout();
+    std::unique_ptr<TenPlaces> data;
+    loadCapturingOutput(folder, data);
 
-    ASSERT_TRUE(data.isLoaded());
-    EXPECT_EQ(data.getMoxName(0), "ab");
-    EXPECT_EQ(data.getNetwork(0)->getNumEdges(), 1);
+    ASSERT_TRUE(data->isLoaded());
+    EXPECT_EQ(data->getMoxName(0), "ab");
+    EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
 }
 
 TEST(DataSetDifferences, EdgeOrderDoesNotChangeTheDifference) {

@@ -59,19 +59,6 @@ struct ShippingFolder : TempFolder {
     }
 };
 
-std::string load(TempFolder const& folder, std::unique_ptr<GlobalShippingDataManager>& data) {
-    testing::internal::CaptureStdout();
-    data = std::make_unique<GlobalShippingDataManager>(folder.path());
-    return testing::internal::GetCapturedStdout();
-}
-
-std::vector<float> portWeights(GlobalShippingDataManager& data, int k) {
-    std::vector<float> values;
-    for (auto const& entry : data.getFONodeWeights(k))
-        values.push_back(entry.second);
-    return values;
-}
-
 std::vector<std::string> itemNames(moxNameHistogram const& histogram) {
     std::vector<std::string> names;
     for (auto const& item : histogram.items)
@@ -86,13 +73,7 @@ std::vector<int> itemValues(moxNameHistogram const& histogram) {
     return values;
 }
 
-class ShippingData : public testing::Test {
-protected:
-    void SetUp() override { load(folder, data); }
-
-    ShippingFolder folder;
-    std::unique_ptr<GlobalShippingDataManager> data;
-};
+using ShippingData = LoadedDataSet<GlobalShippingDataManager, ShippingFolder>;
 
 }  // namespace
 
@@ -100,19 +81,7 @@ TEST(ShippingLoading, PrintsTheProgressLines) {
     ShippingFolder folder;
     std::string const dir = folder.path() + "Species-data/";
     std::unique_ptr<GlobalShippingDataManager> data;
-    EXPECT_EQ(load(folder, data), "Reading directory: " + dir +
-                                      "\n"
-                                      "Finished.\n"
-                                      "Reading average network.\n"
-                                      "Fail to read file: " +
-                                      dir +
-                                      "avg_network.csv.\n"
-                                      "Fail. Generating average network.\n"
-                                      "Finished.\n"
-                                      "Reading higher-order node attributes.\n"
-                                      "Finished.\n"
-                                      "Computing difference between networks.\n"
-                                      "Finished.\n");
+    EXPECT_EQ(loadCapturingOutput(folder, data), networkLoadingOutput(dir, true));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getMox(), data->getNetwork(0));
     EXPECT_TRUE(folder.exists("Species-data/avg_network.csv"));
@@ -151,7 +120,7 @@ TEST(ShippingRealms, WithoutTheRealmTableEveryPortIsFreshWater) {
     ShippingFolder folder;
     std::filesystem::remove(folder.path() + "Species-data/ecoregion-realm.csv");
     std::unique_ptr<GlobalShippingDataManager> data;
-    load(folder, data);
+    loadCapturingOutput(folder, data);
     EXPECT_EQ(data->getEcoRealmNames(), std::vector<std::string>{"Fresh Water Regions"});
     for (auto const& entry : data->getPorts())
         EXPECT_EQ(entry.second.ecoRealmIdx, 0);
@@ -161,9 +130,9 @@ TEST_F(ShippingData, SevenWeightsOfWhichOnlyTheFirstFollowsTheNetwork) {
     EXPECT_EQ(data->getFONodeWeightNames(),
               (std::vector<std::string>{"#HO Nodes", "FO PageRank", "HO PageRank", "PageRank Diff.",
                                         "Temperature", "Salinity", "Eco-realm"}));
-    EXPECT_EQ(portWeights(*data, 0), (std::vector<float>{1, 2, 1, 0}));
-    EXPECT_EQ(portWeights(*data, 3), (std::vector<float>{0.15f - 0.1f, 0.1f - 0.2f, 0.5f - 0.3f, 0.0f}));
-    EXPECT_EQ(portWeights(*data, 6), (std::vector<float>{0, 0, 1, 3}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{1, 2, 1, 0}));
+    EXPECT_EQ(placeWeights(*data, 3), (std::vector<float>{0.15f - 0.1f, 0.1f - 0.2f, 0.5f - 0.3f, 0.0f}));
+    EXPECT_EQ(placeWeights(*data, 6), (std::vector<float>{0, 0, 1, 3}));
 
     std::vector<std::vector<float>> others;
     std::vector<float> lows, highs;
@@ -173,7 +142,7 @@ TEST_F(ShippingData, SevenWeightsOfWhichOnlyTheFirstFollowsTheNetwork) {
         highs.clear();
         for (int k = 0; k < 7; ++k) {
             if (k > 0)
-                others.push_back(portWeights(*data, k));
+                others.push_back(placeWeights(*data, k));
             lows.push_back(data->getFONodeWeightMin(k));
             highs.push_back(data->getFONodeWeightMax(k));
         }
@@ -181,12 +150,12 @@ TEST_F(ShippingData, SevenWeightsOfWhichOnlyTheFirstFollowsTheNetwork) {
     };
     auto before = snapshot();
     data->setNetwork(1);
-    EXPECT_EQ(portWeights(*data, 0), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{1, 1, 1, 1}));
     EXPECT_EQ(snapshot(), before);
 
     data->setNetwork(0, 1);
     EXPECT_TRUE(data->getMox()->isDifferenceNetwork());
-    EXPECT_EQ(portWeights(*data, 0), (std::vector<float>{0, 1, 0, 1}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{0, 1, 0, 1}));
     data->setNetwork(1, 2);
     EXPECT_TRUE(data->getMox()->isDifferenceNetwork());
     data->setNetwork(0);
@@ -302,7 +271,7 @@ TEST(ShippingRanges, PercentilesOfAHundredPorts) {
     folder.write("Species-data/n.csv", "1,2,1\n");
     folder.write("data/pagerank-travik-mo5-ms10.csv", hoRanks);
     std::unique_ptr<GlobalShippingDataManager> data;
-    load(folder, data);
+    loadCapturingOutput(folder, data);
 
     EXPECT_EQ(data->getFONodeWeightMin(4), 6.0f);
     EXPECT_EQ(data->getFONodeWeightMax(4), 96.0f);
@@ -322,10 +291,11 @@ TEST(ShippingBadInput, AMissingPortTableStopsLoadingWithOneClearLine) {
     std::string const table = folder.path() + portTable;
     std::filesystem::remove(table);
     std::unique_ptr<GlobalShippingDataManager> data;
-    EXPECT_EQ(load(folder, data), "Fail to read file: " + table +
-                                      ".\n"
-                                      "Error: the port table " +
-                                      table + " cannot be read; the data set is not loaded.\n");
+    EXPECT_EQ(loadCapturingOutput(folder, data), "Fail to read file: " + table +
+                                                     ".\n"
+                                                     "Error: the port table " +
+                                                     table +
+                                                     " cannot be read; the data set is not loaded.\n");
     EXPECT_FALSE(data->isLoaded());
     EXPECT_EQ(data->getMox(), nullptr);
     EXPECT_EQ(data->getFONodeWeightMax(0), 0.0f);
@@ -335,7 +305,7 @@ TEST(ShippingBadInput, AMissingMetaFileStopsLoading) {
     ShippingFolder folder;
     std::filesystem::remove(folder.path() + "Species-data/meta.json");
     std::unique_ptr<GlobalShippingDataManager> data;
-    std::string output = load(folder, data);
+    std::string output = loadCapturingOutput(folder, data);
     EXPECT_FALSE(data->isLoaded());
     EXPECT_EQ(output.find("Finished."), std::string::npos) << output;
     EXPECT_NE(output.find("Error: " + folder.path() + "Species-data/meta.json cannot be read"),
@@ -349,7 +319,7 @@ TEST(ShippingBadInput, MalformedNumbersAreReportedNotReadAsZero) {
                                 "50,France,north,0,0,0,None,Bad Latitude\n");
     folder.write("data/pagerank-travik-mo1-ms10.csv", "10,0.1\n20;oops\n30,0.3\n");
     std::unique_ptr<GlobalShippingDataManager> data;
-    std::string output = load(folder, data);
+    std::string output = loadCapturingOutput(folder, data);
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getPorts().size(), 4u);
     EXPECT_EQ(data->getPorts().count(0), 0u);
@@ -368,7 +338,7 @@ TEST(ShippingBadInput, WithoutPortsEveryRangeIsZero) {
     ShippingFolder folder;
     folder.write(portTable, "id,country,lat,lon,temperature,salinity,ecoregion,name\n");
     std::unique_ptr<GlobalShippingDataManager> data;
-    load(folder, data);
+    loadCapturingOutput(folder, data);
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getMox()->getNumEdges(), 0);
     for (int k = 0; k < 7; ++k) {

@@ -39,26 +39,7 @@ struct TaxiFolder : TempFolder {
     }
 };
 
-std::string loadQuietly(TaxiFolder const& folder, std::unique_ptr<TaxiDataManager>& data) {
-    testing::internal::CaptureStdout();
-    data = std::make_unique<TaxiDataManager>(folder.path());
-    return testing::internal::GetCapturedStdout();
-}
-
-std::vector<float> regionWeights(TaxiDataManager& data, int k) {
-    std::vector<float> values;
-    for (auto const& entry : data.getFONodeWeights(k))
-        values.push_back(entry.second);
-    return values;
-}
-
-class TaxiData : public testing::Test {
-protected:
-    void SetUp() override { loadQuietly(folder, data); }
-
-    TaxiFolder folder;
-    std::unique_ptr<TaxiDataManager> data;
-};
+using TaxiData = LoadedDataSet<TaxiDataManager, TaxiFolder>;
 
 }  // namespace
 
@@ -66,41 +47,14 @@ TEST(TaxiLoading, PrintsTheProgressLinesAndWritesTheAverageOnce) {
     TaxiFolder folder;
     std::string const dir = folder.path() + "Jul_Aug/";
     std::unique_ptr<TaxiDataManager> data;
-    std::string output = loadQuietly(folder, data);
-    EXPECT_EQ(output,
-              "Reading regions information.\n"
-              "Finished.\n"
-              "Reading directory: " +
-                  dir +
-                  "\n"
-                  "Finished.\n"
-                  "Reading average network.\n"
-                  "Fail to read file: " +
-                  dir +
-                  "avg_network.csv.\n"
-                  "Fail. Generating average network.\n"
-                  "Finished.\n"
-                  "Reading higher-order node attributes.\n"
-                  "Finished.\n"
-                  "Computing difference between networks.\n"
-                  "Finished.\n");
+    std::string output = loadCapturingOutput(folder, data);
+    std::string const regionLines = "Reading regions information.\nFinished.\n";
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, true));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_TRUE(folder.exists("Jul_Aug/avg_network.csv"));
 
-    output = loadQuietly(folder, data);
-    EXPECT_EQ(output,
-              "Reading regions information.\n"
-              "Finished.\n"
-              "Reading directory: " +
-                  dir +
-                  "\n"
-                  "Finished.\n"
-                  "Reading average network.\n"
-                  "Finished.\n"
-                  "Reading higher-order node attributes.\n"
-                  "Finished.\n"
-                  "Computing difference between networks.\n"
-                  "Finished.\n");
+    output = loadCapturingOutput(folder, data);
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, false));
 }
 
 TEST_F(TaxiData, StartsOnNetworkZeroWithBothWeightsForEveryRegion) {
@@ -108,8 +62,8 @@ TEST_F(TaxiData, StartsOnNetworkZeroWithBothWeightsForEveryRegion) {
     ASSERT_EQ(data->getNumNetwork(), 2);
     EXPECT_EQ(data->getMox(), data->getNetwork(0));
     EXPECT_EQ(data->getFONodeWeightNames(), (std::vector<std::string>{"#HONodes", "Borough"}));
-    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{1, 2, 1, 1, 0}));
-    EXPECT_EQ(regionWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{1, 2, 1, 1, 0}));
+    EXPECT_EQ(placeWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
     EXPECT_EQ(data->getHONodePositions()[3].y, 5.0f);
     EXPECT_EQ(data->getHONodeGroups()[3], 6);
     EXPECT_EQ(data->getHONodeGroups()[0], 3);
@@ -119,7 +73,7 @@ TEST_F(TaxiData, InvalidNetworkIndicesChangeNothing) {
     data->setNetwork(0, 1);
     HighOrderNetwork* difference = data->getMox();
     ASSERT_TRUE(difference->isDifferenceNetwork());
-    std::vector<float> weights = regionWeights(*data, 0);
+    std::vector<float> weights = placeWeights(*data, 0);
     for (auto const& [i, j] : std::vector<std::pair<int, int>>{{2, 0}, {0, 2}, {-1, 1}, {1, -1}}) {
         data->setNetwork(i, j);
         EXPECT_EQ(data->getMox(), difference) << i << ", " << j;
@@ -127,17 +81,17 @@ TEST_F(TaxiData, InvalidNetworkIndicesChangeNothing) {
     data->setNetwork(2);
     data->setNetwork(-1);
     EXPECT_EQ(data->getMox(), difference);
-    EXPECT_EQ(regionWeights(*data, 0), weights);
+    EXPECT_EQ(placeWeights(*data, 0), weights);
 }
 
 TEST_F(TaxiData, DifferenceWeightCountsNodesInUseInExactlyOneNetwork) {
     data->setNetwork(0, 1);
-    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(regionWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(placeWeights(*data, 1), (std::vector<float>{0, 1, 0, 2, 3}));
 
     data->setNetwork(1, 1);
     EXPECT_TRUE(data->getMox()->isDifferenceNetwork());
-    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(TaxiData, ANetworkChoiceReplacesTheDifferenceButKeepsPlainNetworks) {
@@ -145,7 +99,7 @@ TEST_F(TaxiData, ANetworkChoiceReplacesTheDifferenceButKeepsPlainNetworks) {
     data->setNetwork(1, 0);  // the first difference network is deleted here
     data->setNetwork(1);
     EXPECT_EQ(data->getMox(), data->getNetwork(1));
-    EXPECT_EQ(regionWeights(*data, 0), (std::vector<float>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(placeWeights(*data, 0), (std::vector<float>{1, 1, 1, 0, 0}));
     data->setNetwork(0);
     data->setNetwork(0);
     EXPECT_EQ(data->getMox(), data->getNetwork(0));
@@ -212,7 +166,7 @@ TEST(TaxiBadInput, AMissingRegionTableStopsLoadingWithOneClearLine) {
     TaxiFolder folder;
     std::filesystem::remove(folder.path() + "NYCPOI.csv");
     std::unique_ptr<TaxiDataManager> data;
-    std::string output = loadQuietly(folder, data);
+    std::string output = loadCapturingOutput(folder, data);
     std::string table = folder.path() + "NYCPOI.csv";
     EXPECT_EQ(output,
               "Reading regions information.\n"
@@ -235,7 +189,7 @@ TEST(TaxiBadInput, AMissingOrEmptyMetaFileStopsLoading) {
         else
             std::filesystem::remove(metaPath);
         std::unique_ptr<TaxiDataManager> data;
-        std::string output = loadQuietly(folder, data);
+        std::string output = loadCapturingOutput(folder, data);
         EXPECT_FALSE(data->isLoaded()) << meta;
         EXPECT_EQ(data->getMox(), nullptr);
         EXPECT_NE(output.find("Error: " + metaPath), std::string::npos) << output;
@@ -253,7 +207,7 @@ TEST(TaxiBadInput, MalformedRegionLinesAreReportedAndKeepTheirIds) {
                  "\n"
                  "-73.80,40.70,Jamaica,Queens,ignored\n");
     std::unique_ptr<TaxiDataManager> data;
-    std::string output = loadQuietly(folder, data);
+    std::string output = loadCapturingOutput(folder, data);
     EXPECT_TRUE(data->isLoaded());
     ASSERT_EQ(data->getNumRegions(), 4);
     EXPECT_EQ(data->getFONodeName(1), "Flatbush");
@@ -272,7 +226,7 @@ TEST(TaxiBadInput, AHeaderOnlyRegionTableGivesEmptyNetworks) {
     TaxiFolder folder;
     folder.write("NYCPOI.csv", "x,y,name,borough\n");
     std::unique_ptr<TaxiDataManager> data;
-    loadQuietly(folder, data);
+    loadCapturingOutput(folder, data);
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getNumRegions(), 0);
     ASSERT_EQ(data->getNumNetwork(), 2);

@@ -50,19 +50,8 @@ public:
     }
     ~SmallData() = default;
 
-    void setNetwork(int const& i) override {
-        if (i < 0 || i >= getNumNetwork())
-            return;
-        dropCurrentDifferenceNetwork();
-        current = networks[i];
-    }
-    void setNetwork(int const& i, int const& j) override {
-        if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
-            return;
-        dropCurrentDifferenceNetwork();
-        current = new HighOrderNetwork();
-        current->setNetwork(nodes, networks[i], networks[j]);
-    }
+    void setNetwork(int const& i) override { makeNetworkCurrent(i); }
+    void setNetwork(int const& i, int const& j) override { makeDifferenceNetworkCurrent(i, j); }
     bool isHONodeValid(std::vector<int>&) override { return true; }
     std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
     void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }

@@ -17,6 +17,7 @@
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenter.h"
+#include "MessageCenterStandIns.h"
 #include "MoxCircularDisplayWidget.h"
 #include "MoxFirstOrderNetworkDisplayWidget.h"
 #include "MoxSourceTargetDisplayWidget.h"
@@ -30,29 +31,6 @@ namespace {
 
 typedef std::vector<int> NodeList;
 typedef std::vector<std::string> TextList;
-
-// Stands in for the main window, whose slots the message center calls by name.
-class SlotRecorder : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> calls;
-
-public slots:
-    void prepareAnimation(const int& mode) { calls.push_back("prepare " + std::to_string(mode)); }
-    void startAnimation() { calls.push_back("start"); }
-    void hideAggView(const bool& hide) { calls.push_back(std::string("hide ") + (hide ? "1" : "0")); }
-};
-
-const char* const kParticipants[] = {
-    "Main.Pointer",       "View Port.Pointer",  "Linked Display.Pointer", "Subgraph Display.Pointer",
-    "ST Display.Pointer", "Table View.Pointer", "Agg Display.Pointer",    "Data"};
-
-// The registry complains about re-created items; that is beside the point here.
-void setPointer(const char* name, int64_t address) {
-    testing::internal::CaptureStdout();
-    DataManager::sharedManager()->createPointer(name, address, nullptr);
-    testing::internal::GetCapturedStdout();
-}
 
 void send(const std::string& message, const std::string& sender) {
     MessageCenter::sharedCenter()->processMessage(message, sender);
@@ -71,13 +49,6 @@ protected:
     }
 };
 
-TextList column(const QTableWidget* table, int c) {
-    TextList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out.push_back(table->item(r, c) ? table->item(r, c)->text().toStdString() : "<none>");
-    return out;
-}
-
 // The four views on the shared test data set in one shown viewport, wired as the main window
 // wires them, with the table beside it.
 struct World {
@@ -89,18 +60,18 @@ struct World {
     std::unique_ptr<MoxSourceTargetDisplayWidget> sourceTarget;
     std::unique_ptr<MoxCircularDisplayWidget> circular;
     std::unique_ptr<MoxTableViewWidget> table;
-    SlotRecorder mainWindow;
+    MainWindowRecorder mainWindow;
 
     World() {
         for (const char* name : kParticipants)
-            setPointer(name, 0);
+            setParticipant(name, 0);
         data = sharedTestDataSet();
         HighOrderNetworkData* dataSet = data;
-        setPointer("Data", int64_t(dataSet));
-        setPointer("Main.Pointer", int64_t(&mainWindow));
+        setParticipant("Data", int64_t(dataSet));
+        setParticipant("Main.Pointer", int64_t(&mainWindow));
         viewport.reset(new CountingViewport());
         viewport->resize(900, 800);
-        setPointer("View Port.Pointer", int64_t(viewport.get()));
+        setParticipant("View Port.Pointer", int64_t(viewport.get()));
 
         std::map<int, vec2f> locations;
         data->getFONodeLocations(locations);
@@ -131,7 +102,7 @@ struct World {
         for (const char* name : {"Linked Display", "Subgraph Display", "ST Display", "Agg Display"})
             viewport->removeChild(name);
         for (const char* name : kParticipants)
-            setPointer(name, 0);
+            setParticipant(name, 0);
     }
 };
 
@@ -273,7 +244,7 @@ TEST_F(MessageCenterTest, GeographicClickShowsThePlaceAndHandsOnTheTrace) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"prepare 3", "start"}));
     EXPECT_EQ(shownInfo(), infoOf(place));
     ASSERT_EQ(selectionTable->rowCount(), 2);
-    EXPECT_EQ(column(selectionTable, 0),
+    EXPECT_EQ(columnTexts(selectionTable, 0),
               (TextList{data->getFONodeName(usedPlaces[1]), data->getFONodeName(place)}));
     EXPECT_EQ(subgraph->getSelectedFONodes(), NodeList{place});
     EXPECT_EQ(geographic->getSelectedNodes(), coveredPlaces())
@@ -331,7 +302,7 @@ TEST_F(MessageCenterTest, CircularSelectionShowsNamesAndPlaces) {
     TextList names;
     data->getHONodeNames(names, selected);
     EXPECT_EQ(selectionTable->horizontalHeaderItem(0)->text().toStdString(), names[0]);
-    EXPECT_EQ(column(selectionTable, 0), TextList(names.begin() + 1, names.end()));
+    EXPECT_EQ(columnTexts(selectionTable, 0), TextList(names.begin() + 1, names.end()));
     EXPECT_EQ(subgraph->getSelectedFONodes(), placesOf(selected));
     EXPECT_EQ(geographic->getSelectedNodes(), placesOf(selected))
         << "the map ends with the current places of the selection, not the traced places";
@@ -407,7 +378,7 @@ TEST_F(MessageCenterTest, NetworkChangeRebuildsAndResumesRepaints) {
     table->setNodeInfo({});
     send("Change network", "Subgraph Display");
     EXPECT_EQ(shownInfo(), infoOf(place));
-    EXPECT_EQ(column(selectionTable, 0), TextList{data->getFONodeName(place)});
+    EXPECT_EQ(columnTexts(selectionTable, 0), TextList{data->getFONodeName(place)});
     EXPECT_EQ(subgraph->getSelectedFONodes(), NodeList{place});
     expectSourceTargetReceivedPlaces(coveredPlaces());
     EXPECT_TRUE(world->viewport->isReady());
@@ -470,5 +441,3 @@ TEST_F(MessageCenterTest, NodeWeightChoiceReachesTheSourceTargetView) {
 }
 
 }  // namespace
-
-#include "messagecenter_gl_test.moc"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +14,7 @@
 
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
+#include "MessageCenterStandIns.h"
 #include "STHONodeElem.h"
 #include "STHOTNodeElem.h"
 #include "TaxiDataManager.h"
@@ -144,15 +144,6 @@ std::unique_ptr<HandDataSet> makeCrowdedDataSet(const int& extra) {
     }
     return std::make_unique<HandDataSet>(paths, std::vector<std::vector<HandEdge>>{edges});
 }
-
-class SlotRecorderST : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> calls;
-public slots:
-    void prepareAnimation(const int& mode) { calls.push_back("prepare " + std::to_string(mode)); }
-    void startAnimation() { calls.push_back("start"); }
-};
 
 // Paints after the views (names are painted in order) and reads what they drew in this frame.
 class ProbeView : public DisplayWidget {
@@ -786,7 +777,7 @@ TEST_F(SourceTargetTest, TaxiBoxSelectsTargetsWithoutHistograms) {
 // subgraph view. The view lives on: the registry keeps telling its observers of changes.
 TEST_F(SourceTargetTest, ClickSendsNodesSelected) {
     static MoxSourceTargetDisplayWidget* announcing = nullptr;
-    SlotRecorderST mainWindow;
+    MainWindowRecorder mainWindow;
     DataManager* registry = DataManager::sharedManager();
     for (const char* name : {"View Port.Pointer", "Linked Display.Pointer", "Subgraph Display.Pointer",
                              "Table View.Pointer", "Agg Display.Pointer", "Data"})
@@ -805,5 +796,3 @@ TEST_F(SourceTargetTest, ClickSendsNodesSelected) {
 }
 
 }  // namespace
-
-#include "sourcetarget_gl_test.moc"

@@ -10,40 +10,10 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "MessageCenterStandIns.h"
 #include "MoxTableViewWidget.h"
 
 namespace {
-
-// Stands in for the main window, whose animation slots the message center calls by name: the
-// calls it records show which message was handled.
-class AnimationRecorder : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> calls;
-
-public slots:
-    void prepareAnimation(const int& mode) { calls.push_back("prepare " + std::to_string(mode)); }
-    void startAnimation() { calls.push_back("start"); }
-};
-
-const char* const kParticipants[] = {
-    "Main.Pointer",       "View Port.Pointer",  "Linked Display.Pointer", "Subgraph Display.Pointer",
-    "ST Display.Pointer", "Table View.Pointer", "Agg Display.Pointer",    "Data"};
-
-std::vector<std::string> texts(const QTableWidget* table, int column) {
-    std::vector<std::string> out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out.push_back(table->item(r, column) ? table->item(r, column)->text().toStdString() : "<none>");
-    return out;
-}
-
-// Sets the message center's participants; the registry's complaints about items without
-// observers are beside the point here.
-void setParticipant(const char* name, int64_t address) {
-    testing::internal::CaptureStdout();
-    DataManager::sharedManager()->createPointer(name, address, nullptr);
-    testing::internal::GetCapturedStdout();
-}
 
 class TableViewTest : public ::testing::Test {
 protected:
@@ -82,7 +52,7 @@ protected:
         return rows;
     }
 
-    AnimationRecorder recorder;
+    MainWindowRecorder recorder;
     std::unique_ptr<QWidget> window;
     MoxTableViewWidget* table = nullptr;
     QTableWidget* selection = nullptr;
@@ -112,8 +82,8 @@ TEST_F(TableViewTest, NodeInfoShowsPairsAndDropsAnUnpairedText) {
     for (const Case& c : cases) {
         table->setNodeInfo(c.pairs);
         EXPECT_EQ(info->columnCount(), 2);
-        EXPECT_EQ(texts(info, 0), c.keys);
-        EXPECT_EQ(texts(info, 1), c.values);
+        EXPECT_EQ(columnTexts(info, 0), c.keys);
+        EXPECT_EQ(columnTexts(info, 1), c.values);
         EXPECT_TRUE(info->horizontalHeader()->isHidden());
         EXPECT_TRUE(info->verticalHeader()->isHidden());
         EXPECT_EQ(info->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
@@ -128,8 +98,8 @@ TEST_F(TableViewTest, FirstOrderRowsFollowTheHeadersAndHighlightTheFirstRow) {
     EXPECT_EQ(selection->horizontalHeaderItem(1)->text(), "Trips");
 
     table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
-    EXPECT_EQ(texts(selection, 0), (std::vector<std::string>{"Astoria", "Midtown", "SoHo"}));
-    EXPECT_EQ(texts(selection, 1), (std::vector<std::string>{"12", "9", "4"}));
+    EXPECT_EQ(columnTexts(selection, 0), (std::vector<std::string>{"Astoria", "Midtown", "SoHo"}));
+    EXPECT_EQ(columnTexts(selection, 1), (std::vector<std::string>{"12", "9", "4"}));
     EXPECT_FALSE(selection->horizontalHeader()->isHidden());
     EXPECT_TRUE(selection->verticalHeader()->isHidden());
     EXPECT_EQ(selection->columnWidth(1), 100);
@@ -150,7 +120,7 @@ TEST_F(TableViewTest, ClickOnAFirstOrderRowSelectsItsNodeAndSendsTheSelection) {
     clickRow(2);
     EXPECT_EQ(table->getSelectedNodes(), std::vector<int>{5});
     EXPECT_EQ(recorder.calls.size(), 4u) << "a second click on the same row sends again";
-    EXPECT_EQ(texts(selection, 0).size(), 3u) << "the selection table is not refilled";
+    EXPECT_EQ(columnTexts(selection, 0).size(), 3u) << "the selection table is not refilled";
 
     table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
     EXPECT_TRUE(table->getSelectedNodes().empty()) << "a new fill drops the clicked selection";
@@ -166,7 +136,7 @@ TEST_F(TableViewTest, HigherOrderNamesAreOneColumnThatCannotSelect) {
     EXPECT_TRUE(table->getSelectedNodes().empty());
     EXPECT_EQ(selection->columnCount(), 1);
     EXPECT_EQ(selection->horizontalHeaderItem(0)->text(), "Higher-Order Nodes");
-    EXPECT_EQ(texts(selection, 0), (std::vector<std::string>{"Midtown|Astoria", "SoHo|Midtown"}));
+    EXPECT_EQ(columnTexts(selection, 0), (std::vector<std::string>{"Midtown|Astoria", "SoHo|Midtown"}));
     EXPECT_EQ(selection->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
 
     clickRow(1);
@@ -183,5 +153,3 @@ TEST_F(TableViewTest, RowWithoutAnIdSelectsNothing) {
 }
 
 }  // namespace
-
-#include "tableview_widget_test.moc"
