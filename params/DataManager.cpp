@@ -24,28 +24,6 @@ int64_t& valueOf(int64_t& item) {
     return item;
 }
 
-int valueOf(const DataItemInt& item) {
-    return item.value;
-}
-float valueOf(const DataItemFloat& item) {
-    return item.value;
-}
-short valueOf(const DataItemShort& item) {
-    return item.value;
-}
-bool valueOf(const bool& item) {
-    return item;
-}
-vec4f valueOf(const vec4f& item) {
-    return item;
-}
-int64_t valueOf(const int64_t& item) {
-    return item;
-}
-int valueOf(const DataItemEnum& item) {
-    return item.value;
-}
-
 }  // namespace
 
 DataManager* DataManager::sharedManager() {
@@ -139,25 +117,25 @@ auto DataManager::lookup(const Map& items, const std::string& name, bool& ok) ->
 }
 
 int DataManager::getIntValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(intItems, name, ok));
+    return lookup(intItems, name, ok).value;
 }
 float DataManager::getFloatValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(floatItems, name, ok));
+    return lookup(floatItems, name, ok).value;
 }
 short DataManager::getShortValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(shortItems, name, ok));
+    return lookup(shortItems, name, ok).value;
 }
 bool DataManager::getBoolValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(boolItems, name, ok));
+    return lookup(boolItems, name, ok);
 }
 vec4f DataManager::getColorValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(colorItems, name, ok));
+    return lookup(colorItems, name, ok);
 }
 int DataManager::getEnumValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(enumItems, name, ok));
+    return lookup(enumItems, name, ok).value;
 }
 int64_t DataManager::getPointerValue(const std::string& name, bool& ok) {
-    return valueOf(lookup(pointerItems, name, ok));
+    return lookup(pointerItems, name, ok);
 }
 
 // Setting an unknown name creates it (without observers) and reports the set as failed.
