@@ -7,7 +7,6 @@
 //   stress_layout_tool stress GRAPH.dot LAYOUT    stress of a layout in Graphviz "plain" format
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,7 +18,7 @@
 #include <vector>
 
 #include "StressMajorization.h"
-#include "stress_graphs.h"
+#include "../tests/layout/stress_graphs.h"
 
 namespace {
 
@@ -81,14 +80,9 @@ int layout(const Graph& graph, const unsigned* seed) {
     fillUnitDistances(D, graph.edges);
     const auto start = std::chrono::steady_clock::now();
     if (seed) {
-        // The same start distribution as the layout's own random start, but repeatable, so that
-        // runs within one second differ and can be paired with neato's start seeds.
-        std::srand(*seed);
-        for (int d = 0; d < 2; ++d) {
-            for (int i = 0; i < n; ++i) {
-                X[d][i] = static_cast<float>(std::rand() % 100000) / 1000.0f;
-            }
-        }
+        // The layout's own random start, but from a given seed rather than the clock, so that runs
+        // within one second differ and can be paired with neato's start seeds.
+        randomStart(X.getMatrixPointer(), n, 2, *seed);
     }
     stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), n, 2, seed == nullptr);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

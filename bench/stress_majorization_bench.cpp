@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "StressMajorization.h"
-#include "stress_graphs.h"
+#include "../tests/layout/stress_graphs.h"
 
 namespace {
 
@@ -33,28 +33,27 @@ void BM_StressMajorization(benchmark::State& state) {
 }
 BENCHMARK(BM_StressMajorization)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_ShortestPathsBreadthFirst(benchmark::State& state) {
+// Times one shortest-path method, the graph rebuilt before every run.
+template <class Method>
+void timeShortestPaths(benchmark::State& state, Method shortestPathsBy) {
     const int n = static_cast<int>(state.range(0));
     MatrixData<float> D(n, n);
     for (auto _ : state) {
         state.PauseTiming();
         unitGraph(D, n);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(unitShortestPaths(D.getMatrixPointer(), n));
+        shortestPathsBy(D.getMatrixPointer(), n);
+        benchmark::DoNotOptimize(D.data);
     }
+}
+
+void BM_ShortestPathsBreadthFirst(benchmark::State& state) {
+    timeShortestPaths(state, unitShortestPaths<float>);
 }
 BENCHMARK(BM_ShortestPathsBreadthFirst)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ShortestPathsFloydWarshall(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    MatrixData<float> D(n, n);
-    for (auto _ : state) {
-        state.PauseTiming();
-        unitGraph(D, n);
-        state.ResumeTiming();
-        floydWarshall(D.getMatrixPointer(), n);
-        benchmark::DoNotOptimize(D.data);
-    }
+    timeShortestPaths(state, floydWarshall<float>);
 }
 BENCHMARK(BM_ShortestPathsFloydWarshall)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 

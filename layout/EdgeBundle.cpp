@@ -843,7 +843,6 @@ void bundle(std::vector<EBEdge>& edges, const float& K, const vec2f* centre, con
     std::vector<float> kernel;
     compute_gaussian_kernel(kernel);
     for (EBEdge& e : edges) {
-        e.forces.clear();
         smoothing(e, kernel);
         straightening(e, s);
     }

@@ -210,14 +210,20 @@ double layoutStress(T** D, T** X, int n, int dim) {
     return stress;
 }
 
+// Coordinates in [0, 100) in steps of 0.001; the same seed gives the same start.
 template <class T>
-void randomStart(T** X, int n, int dim) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+void randomStart(T** X, int n, int dim, unsigned seed) {
+    std::srand(seed);
     for (int d = 0; d < dim; ++d) {
         for (int i = 0; i < n; ++i) {
             X[d][i] = static_cast<T>(static_cast<float>(std::rand() % 100000) / 1000.0f);
         }
     }
+}
+
+template <class T>
+void randomStart(T** X, int n, int dim) {
+    randomStart(X, n, dim, static_cast<unsigned>(std::time(nullptr)));
 }
 
 namespace stress_detail {
@@ -333,21 +339,27 @@ inline double weightedDifferencesAndScatter(const float* c, const float* x, floa
 }
 #endif
 
+// c[j] = |x_i - x_(first + j)|^2 for j < length.
+template <class T>
+void squaredDistances(T** X, int dim, int i, int first, int length, T* c) {
+    std::fill(c, c + length, T(0));
+    for (int d = 0; d < dim; ++d) {
+        const T* x = X[d] + first;
+        const T xi = X[d][i];
+        for (int j = 0; j < length; ++j) {
+            const T diff = x[j] - xi;
+            c[j] += diff * diff;
+        }
+    }
+}
+
 // One row of Lz X without storing Lz: Lz[i][j] = K[i][j] / |x_i - x_j| with K = Lw .* D, and
 // since the row sums to zero, (Lz x)_i = sum_j Lz[i][j] (x_j - x_i).
 template <class T>
 void lzRowTimesX(const T* K, T** X, int n, int dim, int i, T minimumSquared, std::vector<T>& coefficient,
                  std::vector<std::vector<double>>& b) {
     T* c = coefficient.data();
-    std::fill(coefficient.begin(), coefficient.end(), T(0));
-    for (int d = 0; d < dim; ++d) {
-        const T* x = X[d];
-        const T xi = x[i];
-        for (int j = 0; j < n; ++j) {
-            const T diff = x[j] - xi;
-            c[j] += diff * diff;
-        }
-    }
+    squaredDistances(X, dim, i, 0, n, c);
     pullCoefficients(c, K, n, minimumSquared);
     for (int d = 0; d < dim; ++d) {
         b[d][i] = weightedDifferences(c, X[d], X[d][i], n);
@@ -365,15 +377,7 @@ void lzTimesXSymmetric(T** K, T** X, int n, int dim, T minimumSquared, std::vect
     T* c = coefficient.data();
     for (int i = 0; i + 1 < n; ++i) {
         const int first = i + 1, length = n - first;
-        std::fill(c, c + length, T(0));
-        for (int d = 0; d < dim; ++d) {
-            const T* x = X[d] + first;
-            const T xi = X[d][i];
-            for (int j = 0; j < length; ++j) {
-                const T diff = x[j] - xi;
-                c[j] += diff * diff;
-            }
-        }
+        squaredDistances(X, dim, i, first, length, c);
         pullCoefficients(c, K[i] + first, length, minimumSquared);
         for (int d = 0; d < dim; ++d) {
             b[d][i] += weightedDifferencesAndScatter(c, X[d] + first, X[d][i], b[d].data() + first, length);

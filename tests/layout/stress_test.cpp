@@ -8,18 +8,11 @@
 
 #include "MatrixData.h"
 #include "StressMajorization.h"
+#include "stress_graphs.h"
 
 namespace {
 
 const float kNoPath = 1e30f;
-
-template <class T>
-void addEdges(MatrixData<T>& D, const std::vector<std::pair<int, int>>& edges) {
-    for (const auto& e : edges) {
-        D[e.first][e.second] = T(1);
-        D[e.second][e.first] = T(1);
-    }
-}
 
 template <class T>
 void randomCoordinates(MatrixData<T>& X, unsigned seed) {
@@ -118,7 +111,7 @@ TEST(StressMajorization, OtherLengthsUseFloydWarshall) {
     // Edge lengths other than 1, or a "no edge" value a path could undercut, are not unit graphs.
     for (float length : {2.0f, 0.5f}) {
         MatrixData<float> D(4, 4, kNoPath);
-        addEdges(D, {{0, 1}, {1, 2}});
+        fillUnitDistances(D, {{0, 1}, {1, 2}});
         D[2][3] = D[3][2] = length;
         EXPECT_FALSE(unitShortestPaths(D.getMatrixPointer(), 4));
         EXPECT_EQ(D[0][2], kNoPath);  // untouched
@@ -127,7 +120,7 @@ TEST(StressMajorization, OtherLengthsUseFloydWarshall) {
         EXPECT_EQ(D[0][3], 2.0f + length);
     }
     MatrixData<float> D(5, 5, 3.0f);
-    addEdges(D, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    fillUnitDistances(D, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
     EXPECT_FALSE(unitShortestPaths(D.getMatrixPointer(), 5));
     shortestPaths(D.getMatrixPointer(), 5);
     EXPECT_EQ(D[0][4], 3.0f);
@@ -135,7 +128,7 @@ TEST(StressMajorization, OtherLengthsUseFloydWarshall) {
 
 TEST(StressMajorization, LaplacianGivesNoWeightToPairsWithoutPath) {
     MatrixData<float> D(3, 3, kNoPath), W(3, 3, 1.0f);
-    addEdges(D, {{0, 1}});
+    fillUnitDistances(D, {{0, 1}});
     D[0][1] = D[1][0] = 2.0f;
     weightedLaplacian(W.getMatrixPointer(), D.getMatrixPointer(), 3);
     EXPECT_EQ(W[0][1], -0.25f);
@@ -152,7 +145,7 @@ TEST(StressMajorization, LaplacianGivesNoWeightToPairsWithoutPath) {
 
 TEST(StressMajorization, UpdateLzFollowsDistancesAndSkipsCoincidentNodes) {
     MatrixData<float> D(3, 3, kNoPath), W(3, 3, 1.0f), Lz(3, 3, 7.0f), X(3, 2, 0.0f);
-    addEdges(D, {{0, 1}, {1, 2}});
+    fillUnitDistances(D, {{0, 1}, {1, 2}});
     shortestPaths(D.getMatrixPointer(), 3);
     weightedLaplacian(W.getMatrixPointer(), D.getMatrixPointer(), 3);
     X[0][1] = 4.0f;  // node 1 at (4, 0); nodes 0 and 2 coincide at the origin
@@ -197,7 +190,7 @@ TEST(StressMajorization, RandomStartRepeatsWithinOneSecond) {
 
 TEST(StressMajorization, TwoNodesEndAtTheirDistance) {
     MatrixData<float> D(2, 2, kNoPath), X(2, 2);
-    addEdges(D, {{0, 1}});
+    fillUnitDistances(D, {{0, 1}});
     stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 2, 2, true);
     EXPECT_NEAR(gap(X, 0, 1), 1.0f, 1e-4f);
 }
@@ -206,7 +199,7 @@ TEST(StressMajorization, TwoNodesEndAtTheirDistance) {
 TEST(StressMajorization, PathOfThreeBecomesAStraightLineForManyStarts) {
     for (unsigned seed = 0; seed < 200; ++seed) {
         MatrixData<float> D(3, 3, kNoPath), X(3, 2);
-        addEdges(D, {{0, 1}, {1, 2}});
+        fillUnitDistances(D, {{0, 1}, {1, 2}});
         randomCoordinates(X, seed);
         stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 3, 2, false);
         expectAllFinite(X);
@@ -218,7 +211,7 @@ TEST(StressMajorization, PathOfThreeBecomesAStraightLineForManyStarts) {
         EXPECT_NEAR(gap(X, 0, 2), 2.0f, 0.03f) << "seed " << seed;
     }
     MatrixData<double> D(3, 3, 1e30), X(3, 2);
-    addEdges(D, {{0, 1}, {1, 2}});
+    fillUnitDistances(D, {{0, 1}, {1, 2}});
     stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 3, 2, true);
     EXPECT_NEAR(gap(X, 0, 2), 2.0, 0.03);
 }
@@ -243,7 +236,7 @@ TEST(StressMajorization, StressNeverIncreases) {
     for (unsigned seed : {1u, 2u, 3u}) {
         const int n = 40;
         MatrixData<float> D(n, n, kNoPath), W(n, n, 1.0f), X(n, 2);
-        addEdges(D, randomConnectedEdges(n, 20, seed));
+        fillUnitDistances(D, randomConnectedEdges(n, 20, seed));
         randomCoordinates(X, seed);
         shortestPaths(D.getMatrixPointer(), n);
         weightedLaplacian(W.getMatrixPointer(), D.getMatrixPointer(), n);
@@ -262,7 +255,7 @@ TEST(StressMajorization, StressNeverIncreases) {
 TEST(StressMajorization, FusedRightHandSideMatchesLzTimesX) {
     const int n = 37;  // not a multiple of the vector width
     MatrixData<float> D(n, n, kNoPath), W(n, n, 1.0f), Lz(n, n), X(n, 2), K(n, n, 0.0f);
-    addEdges(D, randomConnectedEdges(n, 15, 9));
+    fillUnitDistances(D, randomConnectedEdges(n, 15, 9));
     randomCoordinates(X, 9);
     X[0][5] = X[0][6];  // one coincident pair
     X[1][5] = X[1][6];
@@ -304,7 +297,7 @@ TEST(StressMajorization, PartsWithoutPathKeepTheirMeans) {
     // Parts {0..3} and {4, 5} and the isolated node 6; no random start.
     const int n = 7;
     MatrixData<float> D(n, n, kNoPath), X(n, 2);
-    addEdges(D, {{0, 1}, {1, 2}, {2, 3}, {4, 5}});
+    fillUnitDistances(D, {{0, 1}, {1, 2}, {2, 3}, {4, 5}});
     randomCoordinates(X, 4);
     std::vector<std::vector<float>> start(2, std::vector<float>(n));
     for (int d = 0; d < 2; ++d) {
@@ -326,7 +319,7 @@ TEST(StressMajorization, PartsWithoutPathKeepTheirMeans) {
 TEST(StressMajorization, SixArgumentFormLeavesLaplacianAndDistances) {
     const int n = 4;
     MatrixData<float> D(n, n, kNoPath), W(n, n, 1.0f), X(n, 2);
-    addEdges(D, {{0, 1}, {1, 2}, {2, 3}});
+    fillUnitDistances(D, {{0, 1}, {1, 2}, {2, 3}});
     W[0][3] = W[3][0] = 4.0f;
     randomCoordinates(X, 2);
     stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), W.getMatrixPointer(), n, 2, false);
@@ -347,7 +340,7 @@ TEST(StressMajorization, MaximumEntropyVariantStraightensAndSpreads) {
     float spanWithoutPush = 0.0f;
     for (float alpha : {0.0f, 0.5f}) {
         MatrixData<float> D(4, 4, kNoPath), X(4, 2);
-        addEdges(D, {{0, 1}, {1, 2}});  // node 3 has no path to the others
+        fillUnitDistances(D, {{0, 1}, {1, 2}});  // node 3 has no path to the others
         randomCoordinates(X, 11);
         const float isolatedX = X[0][3], isolatedY = X[1][3];
         maxentStressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 4, 2, alpha, 0.0f, false);

@@ -1,5 +1,5 @@
-#ifndef MOXVIEW_BENCH_STRESS_GRAPHS_H
-#define MOXVIEW_BENCH_STRESS_GRAPHS_H
+#ifndef MOXVIEW_TESTS_STRESS_GRAPHS_H
+#define MOXVIEW_TESTS_STRESS_GRAPHS_H
 
 #include <algorithm>
 #include <random>
@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
-// Connected sparse test graphs for the stress-layout benchmarks: a random recursive tree (each
-// node joins an earlier one) plus random extra edges up to edgesPerNode * n edges in total.
+// Graph input for the stress layout, shared by its tests and benchmarks.
+
+// A connected sparse graph: a random recursive tree (each node joins an earlier one) plus random
+// extra edges up to edgesPerNode * n edges in total.
 inline std::vector<std::pair<int, int>> connectedSparseGraph(int n, unsigned seed,
                                                              double edgesPerNode = 2.0) {
     std::mt19937 random(seed);
@@ -29,7 +31,8 @@ inline std::vector<std::pair<int, int>> connectedSparseGraph(int n, unsigned see
     return std::vector<std::pair<int, int>>(edges.begin(), edges.end());
 }
 
-// The distance input the layout expects: 1 per edge in both directions, 1e30 elsewhere.
+// Sets 1 for every edge, in both directions; with 1e30 for every other pair this is the distance
+// input the layout expects.
 template <class Matrix>
 void fillUnitDistances(Matrix& D, const std::vector<std::pair<int, int>>& edges) {
     for (const auto& e : edges) {
