@@ -58,6 +58,20 @@ void adoptCameraValue(T*& mine, T* other, bool isArray) {
     mine = other;
     holdCameraValue(mine);
 }
+
+// The lines of a text block; a final line end starts no further line.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 }  // namespace
 
 DisplayWidget::DisplayWidget(int x, int y, int w, int h, std::string name)
@@ -254,11 +268,7 @@ vec4f DisplayWidget::getColor(float x) const {
         return simpleColorMap(x);
     if (transferFunc.size() < 2)
         return transferFunc[0];
-    x = clamp(x, 1e-6f, 0.999999f);
-    float v = x * float(transferFunc.size() - 1);
-    int i = int(v);
-    float f = v - float(i);
-    return (1.0f - f) * transferFunc[i] + f * transferFunc[i + 1];
+    return interpoloate_color(transferFunc.data(), int(transferFunc.size()), x);
 }
 
 vec3f DisplayWidget::rgb2hsv(const vec3f& rgb) {
@@ -401,19 +411,14 @@ bool isOverlapped(const DisplayLabel& a, const DisplayLabel& b, const float& mar
 
 void DisplayWidget::drawText(const vec2f& pos, const std::string& text, const float& size,
                              const float& weight, const vec4f& color) {
-    if (text.empty() || viewport == nullptr)
+    if (viewport == nullptr)
         return;
     const vec2f corner = makeVec2f(float(x), float(y));
     const float lineAdvance = (1.0f + 2.0f * textLineSpacing) * size;
     vec2f linePos = pos;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        viewport->drawText(linePos + corner, text.substr(start, end - start), size, weight, color);
+    for (const std::string& line : splitLines(text)) {
+        viewport->drawText(linePos + corner, line, size, weight, color);
         linePos.y -= lineAdvance;
-        start = end + 1;
     }
 }
 
@@ -423,15 +428,7 @@ void DisplayWidget::drawVerticalText(const vec2f& pos, const std::string& text, 
 }
 
 std::string DisplayWidget::getTransposeText(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = splitLines(text);
     size_t columns = 0;
     for (const std::string& line : lines)
         columns = std::max(columns, line.size());

@@ -37,30 +37,17 @@ bool reportWriteFailure(const char* path) {
         std::filesystem::remove(path, error);
     return false;
 }
-}  // namespace
 
-int bmpRowBytes(const int& width) {
-    return (3 * width + 3) / 4 * 4;
+// Each writer reads the template once per image; a bad one is reported alike by both.
+bool loadTemplateHeader(unsigned char header[kBMPHeaderSize]) {
+    if (readBMPTemplateHeader(kTemplatePath, header))
+        return true;
+    printf("can't read dummy.bmp");
+    return false;
 }
 
-bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHeaderSize]) {
-    std::ifstream file(templatePath, std::ios_base::in | std::ios_base::binary);
-    if (!file.read(reinterpret_cast<char*>(header), kBMPHeaderSize))
-        return false;
-    bool isBitmap = header[0] == 'B' && header[1] == 'M';
-    bool pixelsFollowHeader = readLE32(header + 10) == uint32_t(kBMPHeaderSize);
-    bool plainInfoHeader = readLE32(header + 14) == 40;
-    bool is24Bit = readLE16(header + 28) == 24;
-    bool uncompressed = readLE32(header + 30) == 0;
-    return isBitmap && pixelsFollowHeader && plainInfoHeader && is24Bit && uncompressed;
-}
-
-bool writeBMP(const char* path, const int& width, const int& height, const std::vector<unsigned char>& rows) {
-    unsigned char header[kBMPHeaderSize];
-    if (!readBMPTemplateHeader(kTemplatePath, header)) {
-        printf("can't read dummy.bmp");
-        return false;
-    }
+bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, const int& width,
+                      const int& height, const std::vector<unsigned char>& rows) {
     int64_t imageBytes = int64_t(bmpRowBytes(width)) * height;
     if (width <= 0 || height <= 0 || int64_t(rows.size()) != imageBytes || isTemplateFile(path)) {
         printf("can't write file");
@@ -85,12 +72,33 @@ bool writeBMP(const char* path, const int& width, const int& height, const std::
     return true;
 }
 
+}  // namespace
+
+int bmpRowBytes(const int& width) {
+    return (3 * width + 3) / 4 * 4;
+}
+
+bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHeaderSize]) {
+    std::ifstream file(templatePath, std::ios_base::in | std::ios_base::binary);
+    if (!file.read(reinterpret_cast<char*>(header), kBMPHeaderSize))
+        return false;
+    bool isBitmap = header[0] == 'B' && header[1] == 'M';
+    bool pixelsFollowHeader = readLE32(header + 10) == uint32_t(kBMPHeaderSize);
+    bool plainInfoHeader = readLE32(header + 14) == 40;
+    bool is24Bit = readLE16(header + 28) == 24;
+    bool uncompressed = readLE32(header + 30) == 0;
+    return isBitmap && pixelsFollowHeader && plainInfoHeader && is24Bit && uncompressed;
+}
+
+bool writeBMP(const char* path, const int& width, const int& height, const std::vector<unsigned char>& rows) {
+    unsigned char header[kBMPHeaderSize];
+    return loadTemplateHeader(header) && writeUnderHeader(header, path, width, height, rows);
+}
+
 bool saveBMP(const char* path, const int& width, const int& height) {
     unsigned char header[kBMPHeaderSize];
-    if (!readBMPTemplateHeader(kTemplatePath, header)) {
-        printf("can't read dummy.bmp");
+    if (!loadTemplateHeader(header))
         return false;
-    }
     if (width <= 0 || height <= 0) {
         printf("can't write file");
         return false;
@@ -104,5 +112,5 @@ bool saveBMP(const char* path, const int& width, const int& height) {
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
     glPopClientAttrib();
-    return writeBMP(path, width, height, rows);
+    return writeUnderHeader(header, path, width, height, rows);
 }

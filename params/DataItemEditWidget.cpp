@@ -103,10 +103,14 @@ QString DataItemEditWidget::labelText(const std::string& name) {
     return parts.size() > 1 ? parts[1] : parts[0];
 }
 
-void DataItemEditWidget::buildNumberRow() {
+void DataItemEditWidget::buildLabel(const int& labelWidth) {
     label = new QLabel(labelText(name), this);
     label->setFont(default_font);
-    label->setGeometry(0, 3, 175, 16);
+    label->setGeometry(0, 3, labelWidth, 16);
+}
+
+void DataItemEditWidget::buildNumberRow() {
+    buildLabel(175);
     lineEdit = new QLineEdit(this);
     lineEdit->setFont(default_font);
     lineEdit->setGeometry(180, 0, 60, kLineHeight);
@@ -119,7 +123,6 @@ void DataItemEditWidget::buildNumberRow() {
         slider->setRange(0, int(kFloatSliderSteps));
         slider->setSingleStep(1);
         slider->setPageStep(10);
-        slider->setValue(sliderPositionOf(floatValue));
     } else {
         if (type == DATA_ITEM_INT)
             intValue = manager->getIntValue(name, ok);
@@ -129,8 +132,8 @@ void DataItemEditWidget::buildNumberRow() {
         slider->setRange(int(minValue), int(maxValue));
         slider->setSingleStep(int(range / 100.0f));
         slider->setPageStep(int(range / 10.0f));
-        slider->setValue(type == DATA_ITEM_INT ? intValue : shortValue);
     }
+    showValueInSlider();
     showValueInLineEdit();
 
     // Connected only now, so that setting up the widgets writes nothing.
@@ -150,26 +153,21 @@ void DataItemEditWidget::buildBoolRow() {
 }
 
 void DataItemEditWidget::buildColorRow() {
-    label = new QLabel(labelText(name), this);
-    label->setFont(default_font);
-    label->setGeometry(0, 3, 175, 16);
+    buildLabel(175);
     bool ok = false;
     colorValue = manager->getColorValue(name, ok);
 
     colorPicker = new ColorPickerButton(this, -1, true);
     colorPicker->setGeometry(155, 0, 80, kLineHeight);
     for (const vec4f& c : ColorMap::d3_color_map)
-        colorPicker->insertColor(QColor(colorChannel(c.x), colorChannel(c.y), colorChannel(c.z), 255), "",
-                                 -1);
+        colorPicker->insertColor(toQColor(c), "", -1);
     colorPicker->insertColor(QColor(0, 0, 0, 255), "", -1);
     colorPicker->setCurrentColor(toQColor(colorValue));
     connect(colorPicker, SIGNAL(colorChanged(const QColor&)), this, SLOT(onColorChanged(QColor)));
 }
 
 void DataItemEditWidget::buildComboBoxRow(const DataItemEnum& item) {
-    label = new QLabel(labelText(name), this);
-    label->setFont(default_font);
-    label->setGeometry(0, 3, 120, 16);
+    buildLabel(120);
     comboBox = new QComboBox(this);
     comboBox->setFont(default_font);
     comboBox->setGeometry(120, 0, 120, kLineHeight);
@@ -198,6 +196,13 @@ void DataItemEditWidget::showValueInLineEdit() {
         lineEdit->setText(QString::number(shortValue));
     else
         lineEdit->setText(floatText(floatValue));
+}
+
+void DataItemEditWidget::showValueInSlider() {
+    if (type == DATA_ITEM_FLOAT)
+        slider->setValue(sliderPositionOf(floatValue));
+    else
+        slider->setValue(type == DATA_ITEM_INT ? intValue : shortValue);
 }
 
 int DataItemEditWidget::sliderPositionOf(const float& value) const {
@@ -263,10 +268,7 @@ void DataItemEditWidget::onSliderRelease() {
 void DataItemEditWidget::onLineEditReturn() {
     if (readLineEdit()) {
         // Moving the slider feeds back through onSliderValueChanged, as a drag would.
-        if (type == DATA_ITEM_FLOAT)
-            slider->setValue(sliderPositionOf(floatValue));
-        else
-            slider->setValue(type == DATA_ITEM_INT ? intValue : shortValue);
+        showValueInSlider();
     } else {
         showValueInLineEdit();
     }

@@ -55,12 +55,14 @@ public:
     void updateDataManager();
 
 private:
+    void buildLabel(const int& labelWidth);
     void buildNumberRow();
     void buildBoolRow();
     void buildColorRow();
     void buildComboBoxRow(const DataItemEnum& item);
     void buildRadioButtonRow(const DataItemEnum& item);
     void showValueInLineEdit();
+    void showValueInSlider();
     int sliderPositionOf(const float& value) const;
     float valueOfSliderPosition(const int& position) const;
     bool readLineEdit();

@@ -69,7 +69,6 @@ RowSpec buildRow(DataManager* manager, const std::string& name, QWidget* contain
 }  // namespace
 
 QWidget* DataManager::createInterface(std::string title, std::vector<std::string> names, QWidget* parent) {
-    const QFont font("Helvetica", 11);
     int y = 10;
     QWidget* container = nullptr;
     QGroupBox* groupBox = nullptr;
@@ -77,7 +76,7 @@ QWidget* DataManager::createInterface(std::string title, std::vector<std::string
         container = new QWidget(parent);
         groupBox = new QGroupBox(QString::fromStdString(title), container);
         groupBox->setFlat(false);
-        groupBox->setFont(font);
+        groupBox->setFont(default_font);
         y += kGroupBoxTitleHeight;
     } else {
         container = new QWidget();

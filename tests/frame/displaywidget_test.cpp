@@ -7,16 +7,9 @@
 
 #include "DataManager.h"
 #include "DisplayWidget.h"
+#include "PlainView.h"
 
 namespace {
-class PlainView : public DisplayWidget {
-public:
-    PlainView(int x, int y, int w, int h, const std::string& name) : DisplayWidget(x, y, w, h, name) {}
-    void init() override {}
-    void display() override {}
-    void menuCallback(const std::string&) override {}
-};
-
 std::string tempPath(const char* leaf) {
     return std::string(::testing::TempDir()) + leaf;
 }

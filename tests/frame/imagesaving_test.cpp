@@ -11,42 +11,13 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A 54-byte header of a 900 x 800 24-bit image plus a few pixel bytes.
-std::vector<unsigned char> templateBytes(uint16_t bits = 24, uint32_t compression = 0) {
-    std::vector<unsigned char> bytes(64, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(bytes, 2, 54 + 2700 * 800);
-    put32(bytes, 10, 54);
-    put32(bytes, 14, 40);
-    put32(bytes, 18, 900);
-    put32(bytes, 22, 800);
-    bytes[26] = 1;
-    bytes[28] = (unsigned char)bits;
-    put32(bytes, 30, compression);
-    put32(bytes, 34, 2700 * 800);
-    put32(bytes, 38, 2835);
-    put32(bytes, 42, 2835);
-    return bytes;
-}
-
 // The writer reads its template from the working directory: give each test its own.
 class BMPWriting : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        dir = fs::path(::testing::TempDir()) /
-              ("bmp_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
-    fs::path previous;
-    fs::path dir;
+    BMPWriting()
+        : scratch(fs::path(::testing::TempDir()) /
+                  ("bmp_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))) {}
+    ScratchWorkingDirectory scratch;
 };
 }  // namespace
 
@@ -111,7 +82,7 @@ TEST_F(BMPWriting, RefusesToOverwriteTheTemplate) {
     writeFile("dummy.bmp", original);
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(writeBMP((dir / "." / "dummy.bmp").c_str(), 2, 2, rows));
+    EXPECT_FALSE(writeBMP((scratch.dir / "." / "dummy.bmp").c_str(), 2, 2, rows));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
     EXPECT_EQ(readAll("dummy.bmp"), original);
 }

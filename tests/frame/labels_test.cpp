@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "DisplayWidget.h"
+#include "PlainView.h"
 
 namespace {
-// A view that is never hosted: enough for everything that needs no OpenGL context.
-class PlainView : public DisplayWidget {
-public:
-    PlainView(int w, int h, const std::string& name) : DisplayWidget(0, 0, w, h, name) {}
-    void init() override {}
-    void display() override {}
-    void menuCallback(const std::string&) override {}
-};
-
 DisplayLabel labelAt(float x, float y, float w, float h) {
     DisplayLabel label;
     label.pos = makeVec2f(x, y);
@@ -26,7 +18,7 @@ DisplayLabel labelAt(float x, float y, float w, float h) {
 }  // namespace
 
 TEST(TextSize, EstimatesWithoutFontMetrics) {
-    PlainView view(300, 400, "Labels.TextSize");
+    PlainView view(0, 0, 300, 400, "Labels.TextSize");
     struct Case {
         const char* text;
         float width;
@@ -44,7 +36,7 @@ TEST(TextSize, EstimatesWithoutFontMetrics) {
 }
 
 TEST(LabelPlacement, CentresOnAnchorAndKeepsFirstLineInsideTheView) {
-    PlainView view(300, 400, "Labels.Placement");
+    PlainView view(0, 0, 300, 400, "Labels.Placement");
     DisplayLabel label;
     label.text = "abcde";
     view.updateLabelSize(label, 10.0f);
@@ -65,7 +57,7 @@ TEST(LabelPlacement, CentresOnAnchorAndKeepsFirstLineInsideTheView) {
 }
 
 TEST(LabelPlacement, LabelWiderThanTheViewEndsAtTheRightMargin) {
-    PlainView view(20, 400, "Labels.Wide");
+    PlainView view(0, 0, 20, 400, "Labels.Wide");
     DisplayLabel label;
     label.text = "abcdefgh";  // 66.4 wide
     view.updateLabelSize(label, 10.0f);
@@ -87,7 +79,7 @@ TEST(LabelOverlap, TouchingCountsAndMarginWidensTheTest) {
 }
 
 TEST(LabelOverlap, GreedyChoiceFollowsPriorityAndIgnoresRejectedLabels) {
-    PlainView view(300, 400, "Labels.Greedy");
+    PlainView view(0, 0, 300, 400, "Labels.Greedy");
     std::vector<DisplayLabel> labels = {labelAt(0, 0, 10, 10), labelAt(30, 0, 10, 10), labelAt(5, 0, 30, 10)};
     std::vector<int> kept = {7, 7};
 
@@ -107,7 +99,7 @@ TEST(LabelOverlap, GreedyChoiceFollowsPriorityAndIgnoresRejectedLabels) {
 }
 
 TEST(ScalePointSet, FitsIntoTheMiddleOfTheTarget) {
-    PlainView view(300, 400, "Labels.Scale");
+    PlainView view(0, 0, 300, 400, "Labels.Scale");
     std::vector<vec2f> points = {makeVec2f(0, 0), makeVec2f(10, 0)};
     view.scalePointSet(points, makeVec2f(0, 0), makeVec2f(100, 100), false);
     EXPECT_NEAR(points[0].x, 11.538f, 1e-3f);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GlTestSupport.h"
+#include "PlainView.h"
 #include "ViewportWidget.h"
 
 namespace {
@@ -297,13 +298,7 @@ TEST_F(PrimitivesTest, EveryPrimitiveRestoresTheStateItChanges) {
 }
 
 TEST(CurveGeometry, PointsOnTheCurveStartAndEndAtTheTrimmedEnds) {
-    class Plain : public DisplayWidget {
-    public:
-        Plain() : DisplayWidget(0, 0, 10, 10, "Primitives.Curve") {}
-        void init() override {}
-        void display() override {}
-        void menuCallback(const std::string&) override {}
-    } view;
+    PlainView view(0, 0, 10, 10, "Primitives.Curve");
     vec2f a = makeVec2f(0, 0), b = makeVec2f(10, 0);
     vec2f mid = view.findPointOnCurve(0.5f, a, b, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(mid.x, 5.0f);
@@ -384,13 +379,7 @@ TEST_F(PrimitivesTest, BoundaryDrawsOneLinePerChosenEdge) {
 }
 
 TEST_F(PrimitivesTest, FractionalViewportIsTruncatedWithinTheView) {
-    class Pane : public DisplayWidget {
-    public:
-        Pane() : DisplayWidget(600, 0, 301, 200, "Primitives.Pane") {}
-        void init() override {}
-        void display() override {}
-        void menuCallback(const std::string&) override {}
-    } pane;
+    PlainView pane(600, 0, 301, 200, "Primitives.Pane");
     GLint viewportBox[4] = {0, 0, 0, 0};
     paint([&](SceneView&) {
         pane.setViewport(0.5f, 1.0f, 0.0f, 1.0f);

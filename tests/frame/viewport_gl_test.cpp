@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,21 +166,6 @@ protected:
     std::string menuChoice;
 };
 
-// A valid template whose size fields describe some other image.
-void writeTemplate(const fs::path& path) {
-    std::vector<unsigned char> bytes(54 + 4, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(bytes, 2, 58);
-    put32(bytes, 10, 54);
-    put32(bytes, 14, 40);
-    put32(bytes, 18, 1);
-    put32(bytes, 22, 1);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(bytes, 34, 4);
-    writeFile(path, bytes);
-}
 }  // namespace
 
 TEST_F(ViewportTest, HostingCallsInitOnceAndRefusesADuplicateName) {
@@ -465,32 +451,24 @@ class ScreenshotTest : public ViewportTest {
 protected:
     void SetUp() override {
         ViewportTest::SetUp();
-        previous = fs::current_path();
-        dir = fs::path(::testing::TempDir()) / "viewport_screenshot";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        scratch.emplace(fs::path(::testing::TempDir()) / "viewport_screenshot");
         viewport->setFileNameAsker([this](QWidget* parent) {
             EXPECT_EQ(parent, viewport.get());
             return answer;
         });
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { scratch.reset(); }
     void ctrlS() {
         key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
         key(QEvent::KeyRelease, Qt::Key_Control);
     }
-    fs::path previous;
-    fs::path dir;
+    std::optional<ScratchWorkingDirectory> scratch;
     QString answer;
 };
 
 TEST_F(ScreenshotTest, SavesTheWholeViewportAsA24BitBMP) {
-    writeTemplate("dummy.bmp");
+    writeFile("dummy.bmp", templateBytes());
     show();
     answer = "shot.bmp";
     ctrlS();
@@ -522,7 +500,7 @@ TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
     testing::internal::CaptureStdout();
     ctrlS();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(fs::is_empty(scratch->dir));
 
     answer = "shot.bmp";
     testing::internal::CaptureStdout();
@@ -530,7 +508,7 @@ TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp");
     EXPECT_FALSE(fs::exists("shot.bmp"));
 
-    writeTemplate("dummy.bmp");
+    writeFile("dummy.bmp", templateBytes());
     std::vector<unsigned char> original = readAll("dummy.bmp");
     answer = "dummy.bmp";
     testing::internal::CaptureStdout();
