@@ -32,10 +32,6 @@ bool isBeforeOnCircle(const MoxCDSortElem& a, const MoxCDSortElem& b) {
     return pa.size() > pb.size();
 }
 
-float clampf(const float& v, const float& lo, const float& hi) {
-    return std::max(lo, std::min(hi, v));
-}
-
 }  // namespace
 
 MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, std::string name)
@@ -409,7 +405,7 @@ bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const boo
     const float minAlpha = highlighted ? 0.4f : 0.2f;
     const float denominator = scale * shownNetwork->getMaxEdgeWeight();
     const float x = denominator != 0.0f ? edgeOpacity * edge.weight / denominator : 0.0f;
-    const float alpha = clampf(std::fabs(x), minAlpha, 1.0f);
+    const float alpha = clamp(std::fabs(x), minAlpha, 1.0f);
 
     vec4f color;
     if (shownNetwork->isDifferenceNetwork()) {

@@ -729,9 +729,7 @@ void MoxSourceTargetDisplayWidget::drawGradientPath(const std::vector<vec2f>& pa
 
 void MoxSourceTargetDisplayWidget::drawPaths() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_LIGHTING);
+    enableFlatBlending();
     glLineWidth(1.0f);
     const float f = fadeFactor();
     for (size_t k = 0; k < displayPaths.size(); ++k) {
@@ -755,9 +753,7 @@ void MoxSourceTargetDisplayWidget::drawHighlightedPaths() {
     if (!hasHighlight)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_LIGHTING);
+    enableFlatBlending();
     glLineWidth(2.5f);
     for (size_t k = 0; k < displayPaths.size(); ++k) {
         if (pathHighlighted[k])

@@ -707,8 +707,8 @@ void MoxSubgraphDisplayWidget::drawDifferenceCurve() {
 
 void MoxSubgraphDisplayWidget::drawSliderCurves(int const& n, float const& cell) {
     const int k = std::min(std::max(currentNetwork, 0), n - 1);
-    const std::vector<float> fromCurrent = dataSet->getDifferenceFromNetwork(k);
-    const std::vector<float> neighbours = dataSet->getDifferenceBetweenNeighborNetworks();
+    const std::vector<float>& fromCurrent = dataSet->getDifferenceFromNetwork(k);
+    const std::vector<float>& neighbours = dataSet->getDifferenceBetweenNeighborNetworks();
     auto y = [this](float v) { return interpolate(0.55f, 0.8f, v, height - 70.0f, height - 15.0f); };
     const int rowLength = std::min(n, int(fromCurrent.size()));
     const int steps = std::min(n - 1, int(neighbours.size()));

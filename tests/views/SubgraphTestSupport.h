@@ -13,15 +13,15 @@
 
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
-#include "HighOrderNetworkData.h"
+#include "MessageCenterStandIns.h"
 #include "MoxSubgraphDisplayWidget.h"
+#include "StubDataSet.h"
 
 const int kViewWidth = 600;
 const int kViewHeight = 440;
 
-// A data set built in memory: one node list, a few networks over it, positions on a grid and
-// given groups. First-order node k is named "P<k>".
-class SmallData : public HighOrderNetworkData {
+// One node list, a few networks over it, positions on a grid and given groups.
+class SmallData : public StubDataSet {
 public:
     SmallData(std::vector<std::vector<int>> const& paths, std::vector<std::map<vec2i, float>> const& edgeSets,
               std::vector<int> const& groups, int gridWidth) {
@@ -47,29 +47,6 @@ public:
             hoNodePositions.push_back(makeVec2f(float(k % gridWidth * 10), float(k / gridWidth * 10)));
         hoNodeGroups = groups;
         current = networks.empty() ? nullptr : networks[0];
-    }
-    ~SmallData() = default;
-
-    void setNetwork(int const& i) override { makeNetworkCurrent(i); }
-    void setNetwork(int const& i, int const& j) override { makeDifferenceNetworkCurrent(i, j); }
-    bool isHONodeValid(std::vector<int>&) override { return true; }
-    std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
-    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
-        out.clear();
-    }
-    void getFONodeLocations(std::map<int, vec2f>& out) override { out.clear(); }
-    float getFONodeWeightMin(int const&) override { return 0.0f; }
-    float getFONodeWeightMax(int const&) override { return 1.0f; }
-    void getFONodeGroup(std::map<int, int>& out, int const&) override { out.clear(); }
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, int const&) override { out.clear(); }
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, std::vector<int> const&) override {
-        out.clear();
-    }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
-                        std::vector<int>& rowIds) override {
-        out.clear();
-        rowIds.clear();
     }
 };
 
@@ -120,9 +97,7 @@ inline void registerMissingParticipants() {
     static const bool registered = [] {
         DataManager* registry = DataManager::sharedManager();
         testing::internal::CaptureStdout();
-        for (const char* name :
-             {"Main.Pointer", "View Port.Pointer", "Linked Display.Pointer", "Subgraph Display.Pointer",
-              "ST Display.Pointer", "Table View.Pointer", "Agg Display.Pointer", "Data"}) {
+        for (const char* name : kParticipants) {
             bool ok = false;
             registry->getPointerValue(name, ok);
             if (!ok)

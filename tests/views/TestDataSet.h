@@ -5,6 +5,7 @@
 
 #include <string>
 
+class MoxFirstOrderNetworkDisplayWidget;
 class TaxiDataManager;
 
 // The loaded data set; the test fails when it cannot be generated or loaded.
@@ -13,5 +14,10 @@ TaxiDataManager* sharedTestDataSet();
 // The folder of the generated data set ("<root>/NYC-data/", ending with "/"), e.g. for the
 // borough outlines "nybb.txt" or an edge-bundle cache file.
 const std::string& sharedTestDataFolder();
+
+// The main window's start-up of the geographic view on the loaded data set: outlines, positions,
+// data set, the edge bundles of the cache at cachePath (built and written there when missing) and
+// the first node weight. Returns what reading the cache printed.
+std::string startUpGeographicView(MoxFirstOrderNetworkDisplayWidget* view, const std::string& cachePath);
 
 #endif

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <map>
+
+#include "MoxFirstOrderNetworkDisplayWidget.h"
 #include "TaxiDataGenerator.h"
 #include "TaxiDataManager.h"
 
@@ -21,7 +24,8 @@ bool generateOnce() {
         options.scale = 0.05;
         GenerationSummary summary;
         std::string error;
-        if (TaxiDataGenerator(options).run(summary, error)) return true;
+        if (TaxiDataGenerator(options).run(summary, error))
+            return true;
         ADD_FAILURE() << "cannot generate the test data set: " << error;
         return false;
     }();
@@ -41,8 +45,23 @@ TaxiDataManager* sharedTestDataSet() {
         testing::internal::CaptureStdout();  // keep the loading lines out of the test log
         TaxiDataManager* loaded = new TaxiDataManager(sharedTestDataFolder());
         testing::internal::GetCapturedStdout();
-        if (!loaded->isLoaded()) ADD_FAILURE() << "cannot load the test data set: " << loaded->getLoadError();
+        if (!loaded->isLoaded())
+            ADD_FAILURE() << "cannot load the test data set: " << loaded->getLoadError();
         return loaded;
     }();
     return data;
+}
+
+std::string startUpGeographicView(MoxFirstOrderNetworkDisplayWidget* view, const std::string& cachePath) {
+    TaxiDataManager* data = sharedTestDataSet();
+    view->readContours((sharedTestDataFolder() + "nybb.txt").c_str());
+    std::map<int, vec2f> locations;
+    data->getFONodeLocations(locations);
+    view->setShippingDataNodePositions(locations);
+    view->setMoxData(data);
+    testing::internal::CaptureStdout();
+    view->readEdgeBundles(cachePath.c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    view->setNodeWeightType(0);
+    return printed;
 }

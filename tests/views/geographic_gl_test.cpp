@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,21 +46,6 @@ const std::string& sharedCachePath() {
     return path;
 }
 
-// The start-up calls of the main window; returns what reading the cache printed.
-std::string startUp(View* view, const std::string& cachePath = sharedCachePath()) {
-    TaxiDataManager* data = sharedTestDataSet();
-    view->readContours((sharedTestDataFolder() + "nybb.txt").c_str());
-    std::map<int, vec2f> locations;
-    data->getFONodeLocations(locations);
-    view->setShippingDataNodePositions(locations);
-    view->setMoxData(data);
-    testing::internal::CaptureStdout();
-    view->readEdgeBundles(cachePath.c_str());
-    const std::string printed = testing::internal::GetCapturedStdout();
-    view->setNodeWeightType(0);
-    return printed;
-}
-
 int countLines(const std::string& path) {
     std::ifstream in(path);
     int n = 0;
@@ -74,7 +58,7 @@ TEST(GeographicStartUp, BuildsTheCacheOnceThenReadsIt) {
     QTemporaryDir dir;
     const std::string cache = (dir.path() + "/avg_network.edge_bundle").toStdString();
     View* first = newView();
-    const std::string built = startUp(first, cache);
+    const std::string built = startUpGeographicView(first, cache);
     const int n = int(first->getEdgeBundles().size());
     ASSERT_GT(n, 0);
     EXPECT_NE(built.find("Building Edge Bundles (# " + std::to_string(n) + ")...Finish.\n"),
@@ -82,7 +66,7 @@ TEST(GeographicStartUp, BuildsTheCacheOnceThenReadsIt) {
     EXPECT_EQ(countLines(cache), 2 * n + 1);
 
     View* second = newView();
-    EXPECT_EQ(startUp(second, cache), "");
+    EXPECT_EQ(startUpGeographicView(second, cache), "");
     ASSERT_EQ(int(second->getEdgeBundles().size()), n);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(second->getBundleEnds()[i].x, first->getBundleEnds()[i].x);
@@ -103,7 +87,7 @@ TEST(GeographicStartUp, BuildsTheCacheOnceThenReadsIt) {
 
 TEST(GeographicStartUp, TaxiWeightsGiveOrderAndColourRange) {
     View* view = newView();
-    startUp(view);
+    startUpGeographicView(view, sharedCachePath());
     EXPECT_EQ(view->getWeightMin(), 0.0f);
     EXPECT_EQ(view->getWeightMax(), 20.0f);
     const std::vector<int>& order = view->getDrawOrder();
@@ -122,7 +106,7 @@ class GeographicViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         view = newView();
-        startUp(view);
+        startUpGeographicView(view, sharedCachePath());
         viewport = std::make_unique<ViewportWidget>(nullptr);
         viewport->resize(kWidth, kHeight);
         viewport->addChild(view, view->getName());

@@ -16,7 +16,7 @@
 
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
-#include "HighOrderNetworkData.h"
+#include "StubDataSet.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const int A = 0, B = 1, C = 2, D = 4;  // place 3 has no location
 
 // Nodes [A], [B], [C], [A, B]. Edges A->B (3), A->[A,B] (1), B->A (2), B->C (4), C->C (6) and
 // [A,B]->C (7): one bundle A->B of weight 5, a second A->B of weight 1 and B->C of weight 4.
-class HandDrawnData : public HighOrderNetworkData {
+class HandDrawnData : public StubDataSet {
 public:
     HandDrawnData() {
         nodes = {HighOrderNode({A}), HighOrderNode({B}), HighOrderNode({C}), HighOrderNode({A, B})};
@@ -39,34 +39,15 @@ public:
         foWeightNames = {"Weight", "Group"};
         foWeights = {{{A, 5.0f}, {B, 2.0f}, {C, 9.0f}, {D, 1.0f}}, {{A, 1.0f}, {B, 0.0f}, {C, 1.0f}}};
     }
-    ~HandDrawnData() = default;
 
-    void setNetwork(int const&) override {}
-    void setNetwork(int const&, int const&) override {}
-    bool isHONodeValid(std::vector<int>&) override { return true; }
     std::string getFONodeName(int const& id) override { return std::to_string(id); }
-    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
-        out.clear();
-    }
     void getFONodeLocations(std::map<int, vec2f>& out) override {
         out = {{A, makeVec2f(-74.0f, 40.70f)},
                {B, makeVec2f(-73.9f, 40.75f)},
                {C, makeVec2f(-73.95f, 40.80f)},
                {D, makeVec2f(-73.8f, 40.60f)}};
     }
-    float getFONodeWeightMin(int const&) override { return 0.0f; }
     float getFONodeWeightMax(int const& k) override { return k == 0 ? 10.0f : 0.0f; }
-    void getFONodeGroup(std::map<int, int>& out, int const&) override { out.clear(); }
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, int const&) override { out.clear(); }
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out, std::vector<int> const&) override {
-        out.clear();
-    }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
-                        std::vector<int>& rowIds) override {
-        out.clear();
-        rowIds.clear();
-    }
 };
 
 using View = MoxFirstOrderNetworkDisplayWidget;

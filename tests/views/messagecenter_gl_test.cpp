@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -73,14 +72,8 @@ struct World {
         viewport->resize(900, 800);
         setParticipant("View Port.Pointer", int64_t(viewport.get()));
 
-        std::map<int, vec2f> locations;
-        data->getFONodeLocations(locations);
         geographic.reset(new MoxFirstOrderNetworkDisplayWidget(0, 440, 600, 360, "Linked Display"));
-        geographic->readContours((sharedTestDataFolder() + "nybb.txt").c_str());
-        geographic->setShippingDataNodePositions(locations);
-        geographic->setMoxData(data);
-        geographic->readEdgeBundles((cacheDir.path() + "/bundles.edge_bundle").toStdString().c_str());
-        geographic->setNodeWeightType(0);
+        startUpGeographicView(geographic.get(), (cacheDir.path() + "/bundles.edge_bundle").toStdString());
         subgraph.reset(new MoxSubgraphDisplayWidget(0, 0, 600, 440, "Subgraph Display"));
         subgraph->setData(data);
         subgraph->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());

@@ -17,6 +17,7 @@
 #include "MessageCenterStandIns.h"
 #include "STHONodeElem.h"
 #include "STHOTNodeElem.h"
+#include "StubDataSet.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
 #include "ViewportWidget.h"
@@ -36,10 +37,10 @@ struct HandEdge {
     float weight;
 };
 
-// A data set drawn by hand: places 0..placeCount-1 with names "P<id>", the given higher-order
-// nodes and one network per edge list. Weight 0 ("Count") is numeric, weight 1 ("Kind")
-// categorical. Its histograms record the edges they were asked for.
-class HandDataSet : public HighOrderNetworkData {
+// A data set drawn by hand: places 0..placeCount-1, the given higher-order nodes and one network
+// per edge list. Weight 0 ("Count") is numeric, weight 1 ("Kind") categorical. Its histograms
+// record the edges they were asked for.
+class HandDataSet : public StubDataSet {
 public:
     HandDataSet(const std::vector<std::vector<int>>& paths,
                 const std::vector<std::vector<HandEdge>>& edgeLists) {
@@ -60,40 +61,17 @@ public:
         foWeights.resize(2);
         current = networks[0];
     }
-    ~HandDataSet() = default;
 
-    void setNetwork(int const& i) override {
-        dropCurrentDifferenceNetwork();
-        current = networks[i];
-    }
-    void setNetwork(int const& i, int const& j) override {
-        dropCurrentDifferenceNetwork();
-        current = new HighOrderNetwork();
-        current->setNetwork(nodes, networks[i], networks[j]);
-    }
-    bool isHONodeValid(std::vector<int>&) override { return true; }
-    std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
     void getFONodeInfo(std::vector<std::string>& out, int const& id) override {
         out = {"Name", getFONodeName(id)};
     }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
-        out.clear();
-    }
-    void getFONodeLocations(std::map<int, vec2f>&) override {}
     float getFONodeWeightMin(int const& k) override { return k == 0 ? 0.0f : 1.0f; }
     float getFONodeWeightMax(int const& k) override { return k == 0 ? 10.0f : 1.0f; }
-    void getFONodeGroup(std::map<int, int>&, int const&) override {}
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>&, int const&) override {}
     void getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out,
                                    std::vector<int> const& edgeIds) override {
         histogramEdges = edgeIds;
         out.push_back(moxNameHistogram{
             {makeMoxNameHistogramItem("a", 1), makeMoxNameHistogramItem("b", 2)}, 2, "Types"});
-    }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
-                        std::vector<int>& rowIds) override {
-        out.clear();
-        rowIds.clear();
     }
 
     void setWeights(const int& k, const std::map<int, float>& values) { foWeights[k] = values; }
@@ -778,21 +756,19 @@ TEST_F(SourceTargetTest, TaxiBoxSelectsTargetsWithoutHistograms) {
 TEST_F(SourceTargetTest, ClickSendsNodesSelected) {
     static MoxSourceTargetDisplayWidget* announcing = nullptr;
     MainWindowRecorder mainWindow;
-    DataManager* registry = DataManager::sharedManager();
-    for (const char* name : {"View Port.Pointer", "Linked Display.Pointer", "Subgraph Display.Pointer",
-                             "Table View.Pointer", "Agg Display.Pointer", "Data"})
-        registry->createPointer(name, 0, nullptr);
-    registry->createPointer("Main.Pointer", int64_t(&mainWindow), nullptr);
+    for (const char* name : kParticipants)
+        setParticipant(name, 0);
+    setParticipant("Main.Pointer", int64_t(&mainWindow));
     if (announcing == nullptr) {
         announcing = new MoxSourceTargetDisplayWidget(kViewX, kViewY, kViewWidth, kViewHeight, "ST Display");
         announcing->setMoxData(sharedTestDataSet());
     }
-    registry->createPointer("ST Display.Pointer", int64_t(static_cast<DisplayWidget*>(announcing)), nullptr);
+    setParticipant("ST Display.Pointer", int64_t(static_cast<DisplayWidget*>(announcing)));
     announcing->setSelectedFONodes({0, 1, 2});
     announcing->updateSelection(makeVec2f(5, 5));
     EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"prepare 2", "start"}));
-    registry->createPointer("ST Display.Pointer", 0, nullptr);
-    registry->createPointer("Main.Pointer", 0, nullptr);
+    setParticipant("ST Display.Pointer", 0);
+    setParticipant("Main.Pointer", 0);
 }
 
 }  // namespace
