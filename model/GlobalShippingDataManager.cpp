@@ -197,9 +197,7 @@ bool GlobalShippingDataManager::read_vessel_time_counts(std::vector<std::vector<
 
 void GlobalShippingDataManager::createNameArray(std::map<std::string, int> const& index,
                                                 std::vector<std::string>& names) {
-    names.resize(index.size());
-    for (auto const& entry : index)
-        names[entry.second] = entry.first;
+    keysInNumberOrder(index, names);
 }
 
 bool GlobalShippingDataManager::write_vessel_type_counts(
@@ -297,7 +295,6 @@ void GlobalShippingDataManager::setPortWeights() {
     for (auto const& entry : ports) {
         int const id = entry.first;
         PortInfoType const& port = entry.second;
-        foWeights[0][id] = current ? float(current->getNumNodeWithCurrentStatus(id)) : 0.0f;
         foWeights[1][id] = port.foPageRank;
         foWeights[2][id] = port.hoPageRank;
         foWeights[3][id] = port.hoPageRank - port.foPageRank;
@@ -330,7 +327,6 @@ void GlobalShippingDataManager::computeWeightRanges() {
 void GlobalShippingDataManager::setNetwork(int const& i) {
     if (!makeNetworkCurrent(i))
         return;
-    foWeights.resize(numWeights);
     for (auto const& entry : ports)
         foWeights[0][entry.first] = float(current->getNumNodeWithCurrentStatus(entry.first));
 }
@@ -338,7 +334,6 @@ void GlobalShippingDataManager::setNetwork(int const& i) {
 void GlobalShippingDataManager::setNetwork(int const& i, int const& j) {
     if (!makeDifferenceNetworkCurrent(i, j))
         return;
-    foWeights.resize(numWeights);
     for (auto const& entry : ports)
         foWeights[0][entry.first] = countNodesInOneNetworkOnly(entry.first);
 }

@@ -96,6 +96,7 @@ public:
 private:
     bool isPort(int const& id) const { return ports.count(id) != 0; }
     bool readRank(std::string const& path, float PortInfoType::*rank, std::map<int, PortInfoType>& ports);
+    // The weights that belong to the ports alone; weight 0 follows the network and is set by setNetwork.
     void setPortWeights();
     void computeWeightRanges();
 

@@ -317,9 +317,8 @@ HighOrderNetwork* HighOrderNetwork::aggregate(std::map<int, int>& group, std::ve
         nodeToAgg[v] = a;
     }
 
-    std::vector<HighOrderNode> aggNodes(aggIndex.size());
-    for (auto const& [node, a] : aggIndex)
-        aggNodes[a] = node;
+    std::vector<HighOrderNode> aggNodes;
+    keysInNumberOrder(aggIndex, aggNodes);
     std::map<vec2i, float> aggEdges;
     aggregateEdges(nodeToAgg, aggEdges);
 

@@ -132,16 +132,6 @@ bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std:
     return true;
 }
 
-// Numbers node in index, giving an unseen node the next free number.
-int nodeNumber(std::map<HighOrderNode, int>& index, HighOrderNode const& node) {
-    auto found = index.lower_bound(node);
-    if (found != index.end() && !(node < found->first))
-        return found->second;
-    int number = int(index.size());
-    index.emplace_hint(found, node, number);
-    return number;
-}
-
 }  // namespace
 
 bool HighOrderNetworkData::readMetaFile(std::string const& metaPath, std::vector<std::string>& entries,
@@ -170,9 +160,7 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
         networkNames.push_back(shortNetworkName(entries[k]));
     }
 
-    nodes.resize(nodeIndex.size());
-    for (auto const& entry : nodeIndex)
-        nodes[entry.second] = entry.first;
+    keysInNumberOrder(nodeIndex, nodes);
 
     for (auto const& edges : networkEdges) {
         HighOrderNetwork* network = new HighOrderNetwork();
@@ -242,9 +230,9 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
         // Numbers are given on acceptance, so nodes are numbered by first appearance on a used
         // line, a new source before a new target.
         if (source.number < 0)
-            source.number = nodeNumber(index, source.node);
+            source.number = getItemIndex(index, source.node);
         if (target.number < 0)
-            target.number = nodeNumber(index, target.node);
+            target.number = getItemIndex(index, target.node);
         accepted.emplace_back(makeVec2i(source.number, target.number), weight);
     }
     storeEdges(accepted, edges);
@@ -437,7 +425,6 @@ void HighOrderNetworkData::computeDifferencesBetweenNetworks() {
     maxDiff = 0.0f;
     diffMatrix.assign(count, std::vector<float>(count, 0.0f));
     for (int i = 0; i < count; ++i) {
-        diffMatrix[i][i] = 0.0f;
         for (int j = i + 1; j < count; ++j) {
             float x = diff(networks[i], networks[j]);
             diffMatrix[i][j] = diffMatrix[j][i] = x;

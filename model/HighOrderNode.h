@@ -42,12 +42,21 @@ struct HighOrderEdge {
 // type is taken from the map alone, so a text literal can number std::string keys.
 template <typename K>
 int getItemIndex(std::map<K, int>& index, typename std::map<K, int>::key_type const& key) {
-    auto found = index.find(key);
-    if (found != index.end())
+    // One search serves both the lookup and the insertion: loaders number every line's keys.
+    auto found = index.lower_bound(key);
+    if (found != index.end() && !index.key_comp()(key, found->first))
         return found->second;
     int number = int(index.size());
-    index.emplace(key, number);
+    index.emplace_hint(found, key, number);
     return number;
+}
+
+// The inverse of a numbering by getItemIndex: keys[n] is the key numbered n.
+template <typename K>
+void keysInNumberOrder(std::map<K, int> const& index, std::vector<K>& keys) {
+    keys.resize(index.size());
+    for (auto const& entry : index)
+        keys[entry.second] = entry.first;
 }
 
 #endif

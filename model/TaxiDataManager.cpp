@@ -11,19 +11,6 @@ namespace {
 char const* const defaultFolder = "../../data/NYC-data/";
 int const numWeights = 2;
 
-std::vector<std::string> namesByIndex(std::map<std::string, int> const& index) {
-    std::vector<std::string> names(index.size());
-    for (auto const& entry : index)
-        names[entry.second] = entry.first;
-    return names;
-}
-
-std::string intText(int const& value) {
-    char text[16];
-    snprintf(text, sizeof(text), "%d", value);
-    return text;
-}
-
 }  // namespace
 
 TaxiDataManager::TaxiDataManager() : TaxiDataManager(defaultFolder) {}
@@ -41,6 +28,7 @@ TaxiDataManager::TaxiDataManager(std::string const& folder) : folder(folder) {
 
     if (!loadNetworks(dir, dir + "avg_network.csv", dir + "avg-network-honodes.csv"))
         return;
+    setRegionWeights();
     setNetwork(0);
 }
 
@@ -85,15 +73,15 @@ bool TaxiDataManager::readRegions(std::vector<std::string>& regionNames,
     badLines.report(path.c_str(), "Fewer than four fields or a coordinate that is not a number",
                     "the missing values are read as empty names and 0");
 
-    regionNames = namesByIndex(nameIndex);
-    boroughNames = namesByIndex(boroughIndex);
+    keysInNumberOrder(nameIndex, regionNames);
+    keysInNumberOrder(boroughIndex, boroughNames);
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Network choice
+// Weights and network choice
 
-void TaxiDataManager::resetWeights() {
+void TaxiDataManager::setRegionWeights() {
     foWeightNames = {"#HONodes", "Borough"};
     foWeights.resize(numWeights);
     for (int r = 0; r < int(regions.size()); ++r)
@@ -103,7 +91,6 @@ void TaxiDataManager::resetWeights() {
 void TaxiDataManager::setNetwork(int const& i) {
     if (!makeNetworkCurrent(i))
         return;
-    resetWeights();
     for (int r = 0; r < int(regions.size()); ++r)
         foWeights[0][r] = float(current->getNumNodeWithCurrentStatus(r));
 }
@@ -111,7 +98,6 @@ void TaxiDataManager::setNetwork(int const& i) {
 void TaxiDataManager::setNetwork(int const& i, int const& j) {
     if (!makeDifferenceNetworkCurrent(i, j))
         return;
-    resetWeights();
     for (int r = 0; r < int(regions.size()); ++r)
         foWeights[0][r] = countNodesInOneNetworkOnly(r);
 }
@@ -161,7 +147,7 @@ void TaxiDataManager::getFONodesInfo(std::vector<std::string>& out, std::vector<
         if (k == 0 && n == 0)
             continue;
         out.push_back(regionNames[regions[id].nameIdx]);
-        out.push_back(intText(k == 0 ? n : regions[id].boroughIdx));
+        out.push_back(std::to_string(k == 0 ? n : regions[id].boroughIdx));
         rowIds.push_back(id);
     }
 }

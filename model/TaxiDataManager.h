@@ -54,8 +54,9 @@ public:
 
 private:
     bool isRegion(int const& id) const { return id >= 0 && id < int(regions.size()); }
-    // Weight names and the borough weight; weight 0 is set by the caller.
-    void resetWeights();
+    // Weight names and the borough weight, which do not change with the network; weight 0 follows
+    // the network and is set by setNetwork.
+    void setRegionWeights();
 
     std::string folder;
     std::vector<std::string> regionNames;

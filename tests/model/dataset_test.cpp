@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HighOrderNetworkData.h"
+#include "NetworkTestSupport.h"
 #include "TextParsing.h"
 #include "dataset_fixture.h"
 
@@ -394,7 +395,7 @@ TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
 }
 
 TEST(DataSetDifferences, EdgeOrderDoesNotChangeTheDifference) {
-    std::vector<HighOrderNode> nodes = {HighOrderNode({0}), HighOrderNode({1}), HighOrderNode({2})};
+    std::vector<HighOrderNode> nodes = makePlaces(3);
     HighOrderNetwork a, ascending, shuffled;
     a.setNetwork(nodes, {{makeVec2i(0, 1), 1.0f}, {makeVec2i(0, 2), 1.0f}, {makeVec2i(2, 0), 1.0f}});
     std::map<vec2i, float> edges = {

@@ -58,6 +58,15 @@ protected:
         }
         return area;
     }
+    // The nodes of all networks together.
+    static std::set<std::vector<int>> allNodes() {
+        std::set<std::vector<int>> all;
+        for (const ReadNetwork& network : data->networks) {
+            const std::set<std::vector<int>> nodes = network.nodes();
+            all.insert(nodes.begin(), nodes.end());
+        }
+        return all;
+    }
     static int boroughIndex(const std::string& name) {
         return int(std::find(boroughNames.begin(), boroughNames.end(), name) - boroughNames.begin());
     }
@@ -240,11 +249,7 @@ TEST_F(GeneratedDataSetTest, FirstOrderNodeReachesEveryPlaceItsHigherOrderNodesR
 }
 
 TEST_F(GeneratedDataSetTest, EveryPlaceHasItsFirstOrderNode) {
-    std::set<std::vector<int>> all;
-    for (const ReadNetwork& network : data->networks) {
-        const std::set<std::vector<int>> nodes = network.nodes();
-        all.insert(nodes.begin(), nodes.end());
-    }
+    const std::set<std::vector<int>> all = allNodes();
     for (int r = 0; r < int(data->regions.size()); ++r) {
         EXPECT_TRUE(all.count({r})) << "region " << r;
     }
@@ -268,11 +273,6 @@ TEST_F(GeneratedDataSetTest, WeeksDifferSoThatComparisonsShowAllThreeStatuses) {
 }
 
 TEST_F(GeneratedDataSetTest, AttributesCoverEveryNodeOnceWithMoreThanTwelveGroups) {
-    std::set<std::vector<int>> all;
-    for (const ReadNetwork& network : data->networks) {
-        const std::set<std::vector<int>> nodes = network.nodes();
-        all.insert(nodes.begin(), nodes.end());
-    }
     std::set<std::vector<int>> rows;
     std::set<int> groups;
     std::map<int, std::pair<double, double>> firstOrderPosition;
@@ -283,7 +283,7 @@ TEST_F(GeneratedDataSetTest, AttributesCoverEveryNodeOnceWithMoreThanTwelveGroup
             firstOrderPosition[a.node[0]] = {a.x, a.y};
         }
     }
-    EXPECT_EQ(rows, all);
+    EXPECT_EQ(rows, allNodes());
     ASSERT_GT(groups.size(), 12u);
     EXPECT_EQ(*groups.begin(), 0);
     EXPECT_EQ(*groups.rbegin(), int(groups.size()) - 1);
