@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,44 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "moxview-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "cannot create a temporary folder";
-        root = pattern + "/";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    TempFolder(TempFolder const&) = delete;
-    TempFolder& operator=(TempFolder const&) = delete;
-
-    // The folder's path, ending with "/".
-    std::string const& path() const { return root; }
-
-    // Writes a file below the folder, creating its parent folders.
-    void write(std::string const& relativePath, std::string const& content) const {
-        std::filesystem::path file = root + relativePath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-
-    std::string read(std::string const& relativePath) const {
-        std::ifstream file(root + relativePath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
-    bool exists(std::string const& relativePath) const {
-        return std::filesystem::exists(root + relativePath);
-    }
-
-private:
-    std::string root;
-};
 
 // Loads the data set of the folder into data and hands back what loading printed, which thus
 // stays out of the test log.

@@ -37,7 +37,7 @@ bool isProgressLine(const std::string& line) {
 }
 
 TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
-    TempDir dir;
+    TempFolder dir;
     const GenerationSummary summary = generateInto(dir.path(), GeneratorOptions().seed, 1.0);
     const ReadDataSet files = readDataSet(dir.path());
 
@@ -56,7 +56,7 @@ TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
     EXPECT_LE(summary.networks[0].firstOrderEdges, 5000);
 
     testing::internal::CaptureStdout();
-    TaxiDataManager data(dir.path() + "/NYC-data/");
+    TaxiDataManager data(dir.path() + "NYC-data/");
     std::fflush(stdout);
     const std::string output = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(data.isLoaded()) << data.getLoadError();
@@ -73,7 +73,7 @@ TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
     }
     EXPECT_EQ(data.getNumRegions(), int(files.regions.size()));
     EXPECT_EQ(data.getNodes().size(), files.attributes.size());
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/NYC-data/Jul_Aug/avg_network.csv"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "NYC-data/Jul_Aug/avg_network.csv"));
 
     // More than twelve groups: the loader ranks them into 0 to 12.
     const std::vector<int>& groups = data.getHONodeGroups();

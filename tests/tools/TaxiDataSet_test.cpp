@@ -19,7 +19,7 @@ const std::vector<std::string> boroughNames = {"Manhattan", "Brooklyn", "Queens"
 class GeneratedDataSetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = std::make_unique<TempDir>();
+        dir = std::make_unique<TempFolder>();
         summary = generateInto(dir->path(), 7, smallScale);
         data = std::make_unique<ReadDataSet>(readDataSet(dir->path()));
     }
@@ -71,17 +71,17 @@ protected:
         return int(std::find(boroughNames.begin(), boroughNames.end(), name) - boroughNames.begin());
     }
 
-    static std::unique_ptr<TempDir> dir;
+    static std::unique_ptr<TempFolder> dir;
     static GenerationSummary summary;
     static std::unique_ptr<ReadDataSet> data;
 };
 
-std::unique_ptr<TempDir> GeneratedDataSetTest::dir;
+std::unique_ptr<TempFolder> GeneratedDataSetTest::dir;
 GenerationSummary GeneratedDataSetTest::summary;
 std::unique_ptr<ReadDataSet> GeneratedDataSetTest::data;
 
 TEST_F(GeneratedDataSetTest, WritesExactlyTheDataSetFiles) {
-    const std::string city = dir->path() + "/NYC-data/";
+    const std::string city = dir->path() + "NYC-data/";
     std::set<std::string> expected = {city + "NYCPOI.csv", city + "nybb.txt", city + "Jul_Aug/meta.json",
                                       city + "Jul_Aug/avg-network-honodes.csv"};
     for (const std::string& file : data->networkFiles) {
@@ -315,7 +315,7 @@ TEST_F(GeneratedDataSetTest, SummaryMatchesTheFiles) {
 }
 
 TEST(GeneratorDeterminism, SameSeedGivesIdenticalFilesAndAnotherSeedDoesNot) {
-    TempDir first, second, third;
+    TempFolder first, second, third;
     generateInto(first.path(), 42, 0.05);
     generateInto(second.path(), 42, 0.05);
     generateInto(third.path(), 43, 0.05);
@@ -327,8 +327,8 @@ TEST(GeneratorDeterminism, SameSeedGivesIdenticalFilesAndAnotherSeedDoesNot) {
         }
         const std::string relative = std::filesystem::relative(entry.path(), first.path()).string();
         const std::string text = readWholeFile(entry.path().string());
-        EXPECT_EQ(text, readWholeFile(second.path() + "/" + relative)) << relative;
-        anyDifference |= text != readWholeFile(third.path() + "/" + relative);
+        EXPECT_EQ(text, readWholeFile(second.path() + relative)) << relative;
+        anyDifference |= text != readWholeFile(third.path() + relative);
         ++compared;
     }
     EXPECT_EQ(compared, 13);
@@ -336,8 +336,8 @@ TEST(GeneratorDeterminism, SameSeedGivesIdenticalFilesAndAnotherSeedDoesNot) {
 }
 
 TEST(GeneratorCaches, RegeneratingDropsTheCachesOfTheOldDataSet) {
-    TempDir dir;
-    const std::string networkDir = dir.path() + "/NYC-data/Jul_Aug/";
+    TempFolder dir;
+    const std::string networkDir = dir.path() + "NYC-data/Jul_Aug/";
     std::filesystem::create_directories(networkDir);
     std::ofstream(networkDir + "avg_network.csv") << "0,1,5\n";
     std::ofstream(networkDir + "avg_network.edge_bundle") << "0\n";
@@ -348,8 +348,8 @@ TEST(GeneratorCaches, RegeneratingDropsTheCachesOfTheOldDataSet) {
 }
 
 TEST(GeneratorFailure, ReportsAnOutputFolderThatCannotBeMade) {
-    TempDir dir;
-    const std::string blocker = dir.path() + "/file";
+    TempFolder dir;
+    const std::string blocker = dir.path() + "file";
     std::ofstream(blocker) << "not a folder";
     GeneratorOptions options;
     options.dataRoot = blocker;

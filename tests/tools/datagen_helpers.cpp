@@ -60,20 +60,6 @@ std::vector<std::string> networkFilesOf(const std::string& metaText) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "moxdatagen-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    dir = made ? made : "";
-}
-
-TempDir::~TempDir() {
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-}
-
 GenerationSummary generateInto(const std::string& root, unsigned long long seed, double scale) {
     GeneratorOptions options;
     options.dataRoot = root;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TaxiDataGenerator.h"
+#include "TempFolder.h"
 
 struct ReadRegion {
     std::string lonText;
@@ -58,19 +59,6 @@ struct ReadDataSet {
     std::vector<std::string> networkFiles;
     std::vector<ReadNetwork> networks;
     std::vector<ReadAttribute> attributes;
-};
-
-// A fresh, empty directory that is removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return dir; }
-
-private:
-    std::string dir;
 };
 
 GenerationSummary generateInto(const std::string& root, unsigned long long seed, double scale);
