@@ -317,8 +317,11 @@ TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
     viewport->updateGL();
     const int placesBefore = placesInPicture();
     const int corner = view->getDrawOrder().front();
+    const int other = view->getDrawOrder().back();
     const vec2f cornerBefore = painted(view->getNodePos(corner));
+    const float spanBefore = length(painted(view->getNodePos(other)) - cornerBefore);
     ASSERT_GT(placesBefore, 10);
+    ASSERT_GT(spanBefore, 20.0f);
 
     const vec2f start = makeVec2f(0.5f * kWidth, 0.5f * kHeight);
     mouse(QEvent::MouseButtonPress, start, Qt::RightButton);
@@ -336,6 +339,9 @@ TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
     EXPECT_NEAR(centre.x, 0.5f * kWidth, 0.5f);
     EXPECT_NEAR(centre.y, 0.5f * kHeight, 0.5f);
     EXPECT_GE(placesInPicture(), placesBefore * 9 / 10);
+    // A slight tilt keeps the map's size; turned about a far point, it would shrink to a speck.
+    const float spanAfter = length(painted(view->getNodePos(other)) - painted(view->getNodePos(corner)));
+    EXPECT_GT(spanAfter, 0.8f * spanBefore);
 }
 
 TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {
