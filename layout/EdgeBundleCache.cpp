@@ -27,7 +27,7 @@ bool samePoint(const vec2f& a, const vec2f& b) {
 }  // namespace
 
 void collect_straight_bundles(const std::vector<FirstOrderEdge>& edges, const std::vector<vec2f>& positions,
-                              EdgeBundleSet& out) {
+                              const float& mapWidth, EdgeBundleSet& out) {
     out = EdgeBundleSet();
     std::map<vec2i, int> bundleIndex;
     for (const FirstOrderEdge& edge : edges) {
@@ -41,8 +41,8 @@ void collect_straight_bundles(const std::vector<FirstOrderEdge>& edges, const st
             out.weights[reverse->second] += edge.weight;
             continue;
         }
-        if (std::fabs(double(a.x) - double(b.x)) > 180.0)
-            (a.x < b.x ? a.x : b.x) += 360.0f;
+        if (std::fabs(double(a.x) - double(b.x)) > 0.5 * mapWidth)
+            (a.x < b.x ? a.x : b.x) += mapWidth;
         out.bundles.push_back(makeEBEdge(a, b));
         out.ends.push_back(makeVec2i(edge.from, edge.to));
         out.weights.push_back(edge.weight);

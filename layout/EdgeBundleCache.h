@@ -28,9 +28,10 @@ struct EdgeBundleSet {
 
 // The straight bundles of the edges, not yet bundled. positions holds the place of each first-order
 // id ((0, 0) for an id outside it). An edge whose ends lie together makes no bundle; an edge B->A
-// adds its weight to an existing bundle A->B; ends more than 180 apart in x wrap around.
+// adds its weight to an existing bundle A->B; ends more than half the map's width apart in x are
+// joined the short way round, across the map's edge.
 void collect_straight_bundles(const std::vector<FirstOrderEdge>& edges, const std::vector<vec2f>& positions,
-                              EdgeBundleSet& out);
+                              const float& mapWidth, EdgeBundleSet& out);
 
 // Reads a whole cache; false, with out unchanged, when it is malformed or truncated.
 bool read_edge_bundle_cache(std::istream& in, EdgeBundleSet& out);

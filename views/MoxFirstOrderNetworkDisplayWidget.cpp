@@ -33,6 +33,19 @@ const float kPathSampleStep = 0.7f;
 const float kPathTension = 0.5f;
 const vec4f kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
 const vec4f kBackgroundBundleColor = {0.6f, 0.6f, 0.6f, 0.15f};
+// The map's width in map units: longitudes -180 to 180. Places more than half of it apart are
+// joined the short way round, across the map's edge.
+const float kMapWidth = 2.0f * kHalfCircumference * map_scale_factor;
+
+// The longitude of a map x, in degrees.
+float longitudeOf(const float& x) {
+    return x / kMapWidth * 360.0f - 180.0f;
+}
+
+// The map x of the map's edge on the side of a longitude: east for positive ones.
+float edgeOnTheSideOf(const float& longitude) {
+    return longitude > 0.0f ? kMapWidth : 0.0f;
+}
 
 }  // namespace
 
@@ -137,9 +150,11 @@ void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<in
         if (id >= int(nodePositions.size())) {
             nodePositions.resize(id + 1, makeVec2f(0.0f, 0.0f));
             validNodes.resize(id + 1, false);
+            locatedNodes.resize(id + 1, false);
         }
         nodePositions[id] = map_scale_factor * latLonToMap(location.second);
         validNodes[id] = true;
+        locatedNodes[id] = true;
         cameraCenter += nodePositions[id];
     }
     // Without any located place the camera stays at the map origin rather than at 0 / 0.
@@ -165,15 +180,30 @@ void MoxFirstOrderNetworkDisplayWidget::setMox(HighOrderNetwork* network) {
     nodeWeights.assign(network->getNumNodes(), 1.0f);
     if (validNodes.empty())
         return;
-    // Only places that end an edge of the network are drawn and can be picked.
+    // Only located places that end an edge of the network are drawn and can be picked.
     validNodes.assign(validNodes.size(), false);
+    int unlocatedEdges = 0;
     for (const HighOrderEdge& edge : network->getEdges()) {
+        bool located = true;
         for (int end : {edge.from, edge.to}) {
             const int place = network->getNode(end).currentNode();
-            if (place >= 0 && place < int(validNodes.size()))
+            if (isLocated(place))
                 validNodes[place] = true;
+            else
+                located = false;
         }
+        unlocatedEdges += !located;
     }
+    if (unlocatedEdges > 0)
+        printf("%d edges end at places without a location; they are not drawn.\n", unlocatedEdges);
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::isLocated(const int& id) const {
+    return id >= 0 && id < int(locatedNodes.size()) && locatedNodes[id];
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::isLocated(const std::vector<int>& ids) const {
+    return std::all_of(ids.begin(), ids.end(), [this](int id) { return isLocated(id); });
 }
 
 void MoxFirstOrderNetworkDisplayWidget::setNodeWeightType(const int& k) {
@@ -217,12 +247,17 @@ EdgeBundleSet MoxFirstOrderNetworkDisplayWidget::collectStraightBundles() const 
     if (network != nullptr) {
         for (const HighOrderEdge& edge : network->getEdges()) {
             const HighOrderNode& from = network->getNode(edge.from);
-            if (from.isFirstOrder())
-                edges.push_back({from.currentNode(), network->getNode(edge.to).currentNode(), edge.weight});
+            if (!from.isFirstOrder())
+                continue;
+            const int f = from.currentNode();
+            const int t = network->getNode(edge.to).currentNode();
+            // A place without a location has no bundle.
+            if (isLocated(f) && isLocated(t))
+                edges.push_back({f, t, edge.weight});
         }
     }
     EdgeBundleSet straight;
-    collect_straight_bundles(edges, nodePositions, straight);
+    collect_straight_bundles(edges, nodePositions, kMapWidth, straight);
     return straight;
 }
 
@@ -361,6 +396,9 @@ void MoxFirstOrderNetworkDisplayWidget::getSelectedSubgraph(std::map<vec2i, floa
 // Paths
 
 void MoxFirstOrderNetworkDisplayWidget::appendPath(const std::vector<int>& ids) {
+    // A place without a location has nowhere on the map to be drawn.
+    if (!isLocated(ids))
+        return;
     std::vector<vec3f> path;
     buildPath(path, ids);
     paths.push_back(path);
@@ -411,21 +449,22 @@ void MoxFirstOrderNetworkDisplayWidget::buildPath(std::vector<vec3f>& out, const
     std::vector<vec3f> q;
     for (int id : ids) {
         const vec2f p = getNodePos(id);
-        q.push_back(makeVec3f(p.x + 180.0f, p.y, 0.0f));
+        q.push_back(makeVec3f(p.x, p.y, 0.0f));
     }
-    // Unwrap across the +-180 line so that the curve takes the short way round.
+    // Unwrap across the map's edge so that the curve takes the short way round.
     for (size_t i = 1; i < q.size(); ++i) {
-        while (std::abs(double(int(q[i - 1].x - q[i].x))) > 179.9) {
+        while (std::fabs(double(q[i - 1].x) - double(q[i].x)) > 0.5 * kMapWidth) {
             if (q[i - 1].x > q[i].x)
-                q[i].x += 360.0f;
+                q[i].x += kMapWidth;
             else
                 for (size_t j = 0; j < i; ++j)
-                    q[j].x += 360.0f;
+                    q[j].x += kMapWidth;
         }
     }
     catmullRomCubic(q, out, 0.0f, kPathSampleStep, kPathTension);
+    // Back onto the map: a curve that left it on one side goes on from the other.
     for (vec3f& p : out)
-        p.x = float(std::fmod(double(p.x) + 360.0, 360.0) - 180.0);
+        p.x = float(std::fmod(std::fmod(double(p.x), double(kMapWidth)) + kMapWidth, double(kMapWidth)));
 }
 
 // Input
@@ -497,8 +536,11 @@ void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& nam
         const int value = registry->getEnumValue(name, ok);
         if (!ok)
             return;
-        nodeWeightType = value;
+        // An index the data set has no weight for is refused there: the old choice stays, and
+        // the other views are not told of a choice this view does not show.
         setNodeWeightType(value);
+        if (nodeWeightType != value)
+            return;
         MessageCenter::sharedCenter()->processMessage("Node Weight Change", getName());
         redraw();
     } else if (name == preferHighWeightName) {
@@ -531,7 +573,10 @@ void MoxFirstOrderNetworkDisplayWidget::display() {
     glLoadIdentity();
     gluLookAt(cameraCenter.x, cameraCenter.y, 0.2f + d / 6400.0f, cameraCenter.x, cameraCenter.y, 0.0, 0.0,
               1.0, 0.0);
+    // The map turns about the point the camera looks at, so that a drag tilts it in place.
+    glTranslatef(cameraCenter.x, cameraCenter.y, 0.0f);
     glMultMatrixf(getRotationMatrix());
+    glTranslatef(-cameraCenter.x, -cameraCenter.y, 0.0f);
     const float r = std::fabs(0.0035f * (1.0f + d / 160000.0f));
 
     glDisable(GL_LIGHTING);
@@ -673,13 +718,14 @@ void MoxFirstOrderNetworkDisplayWidget::drawPath(const std::vector<vec3f>& point
     glEnd();
 }
 
+// The segment tests take longitudes; the split vertices go to the map's two edges.
 void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec2f& a, const vec2f& b) {
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(a, b, y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
-        glVertex2f(x1, y);
-        glVertex2f(-x1, y);
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
+        glVertex2f(edgeOnTheSideOf(longitude), y);
+        glVertex2f(edgeOnTheSideOf(-longitude), y);
     }
     glVertex(b);
 }
@@ -689,13 +735,13 @@ void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, co
     glColor(ca);
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
         const float t = (y - a.y) / (b.y - a.y);
         const float z = interpolate(a.z, b.z, t);
         glColor(interpolate(ca, cb, t));
-        glVertex3f(x1, y, z);
-        glVertex3f(-x1, y, z);
+        glVertex3f(edgeOnTheSideOf(longitude), y, z);
+        glVertex3f(edgeOnTheSideOf(-longitude), y, z);
     }
     glColor(cb);
     glVertex(b);
@@ -704,11 +750,11 @@ void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, co
 void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, const vec3f& b) {
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
         const float z = interpolate(a.z, b.z, (y - a.y) / (b.y - a.y));
-        glVertex3f(x1, y, z);
-        glVertex3f(-x1, y, z);
+        glVertex3f(edgeOnTheSideOf(longitude), y, z);
+        glVertex3f(edgeOnTheSideOf(-longitude), y, z);
     }
     glVertex(b);
 }

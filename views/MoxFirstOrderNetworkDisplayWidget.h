@@ -121,6 +121,9 @@ public:
 
 private:
     void registerParameters();
+    // Whether a place, or every place of a list, has a location on the map.
+    bool isLocated(const int& id) const;
+    bool isLocated(const std::vector<int>& ids) const;
     void clearBundleHighlight();
     void highlightBundlesLeaving(const int& v);
     // The network's first-order edges as straight bundles, before bundling.
@@ -133,6 +136,8 @@ private:
     HighOrderNetworkData* data;
     std::vector<int> drawOrder;
     std::vector<bool> validNodes;
+    // Per first-order id: the data set gave the place a location.
+    std::vector<bool> locatedNodes;
     std::vector<vec2f> nodePositions;
     std::vector<float> nodeWeights;
     std::vector<EBEdge> edgeBundles;
