@@ -12,6 +12,7 @@
 
 #include "DataUser.h"
 #include "EdgeBundle.h"
+#include "ViewSettings.h"
 
 class HighOrderNetwork;
 class HighOrderNetworkData;
@@ -84,6 +85,8 @@ private:
     void clearSelection();
     void selectAt(const vec2f& pos);
     std::vector<bool> completeFilter() const;
+    std::vector<ViewSettings::Setting> settingsTable();
+    void useSubgraphChanged();
 
     void drawEdges();
     bool touchesSelection(const int& edgeId) const;
@@ -124,15 +127,7 @@ private:
     // The centre of the ring in view pixels. Like the radius it is fixed when the view is built:
     // a view hidden by an empty rectangle keeps its layout and its bundles for when it is shown.
     vec2f layoutCenter;
-    std::string nodeWeightName;
-    std::string edgeStraighteningName;
-    std::string inGroupEdgesName;
-    std::string betweenGroupEdgesName;
-    std::string edgeOpacityName;
-    std::string exactGroupName;
-    std::string useSubgraphName;
-    std::string nodeGroupName;
-    std::string hideViewName;
+    ViewSettings settings;
 };
 
 #endif

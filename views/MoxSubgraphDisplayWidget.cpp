@@ -73,40 +73,35 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       negativeColor(getPerceptualColor(0.0f)),
       traceNodeOnly(false),
       edgeOpacity(1.0f),
-      animationStep(1.0f) {
-    registerParameters();
+      animationStep(1.0f),
+      settings(name, this, settingsTable()) {
+    settings.registerItems();
     resetView();
 }
 
-void MoxSubgraphDisplayWidget::registerParameters() {
-    DataManager* registry = DataManager::sharedManager();
-    overlayName = name + ".Overlay";
-    traceName = name + ".Trace";
-    fontSizeName = name + ".Font Size";
-    labelMarginName = name + ".Label Margin";
-    nodeColorName = name + ".Node Color";
-    contributeNodeColorName = name + ".Contribute Node Color";
-    coveredNodeColorName = name + ".Covered Node Color";
-    traceForwardName = name + ".Trace Forward";
-    traceNodeOnlyName = name + ".Trace Node Only";
-    edgeOpacityName = name + ".Edge Opacity";
-
-    registry->createEnum(overlayName, {"Overlay", "Corner", "None"}, overlay, ENUM_WIDGET_COMBO_BOX, this);
-    registry->createTrigger(traceName, this);
-    registry->createFloat(fontSizeName, fontSize, 20.0f, 0.0f, this, true);
-    registry->createFloat(labelMarginName, labelMargin, 50.0f, 0.0f, this, true);
-    registry->createColor(nodeColorName, nodeColor, this);
-    registry->createColor(contributeNodeColorName, contributeNodeColor, this);
-    registry->createColor(coveredNodeColorName, coveredNodeColor, this);
-    registry->createBool(traceForwardName, traceForward, this);
-    registry->createBool(traceNodeOnlyName, traceNodeOnly, this);
-    registry->createFloat(edgeOpacityName, edgeOpacity, 10.0f, 0.0f, this, true);
+// In the order of registration. The colours and ".Trace Node Only" are in no panel. Every change
+// repaints the view after its action.
+std::vector<ViewSettings::Setting> MoxSubgraphDisplayWidget::settingsTable() {
+    typedef ViewSettings S;
+    const S::Action relabel = [this] { updateDisplayLabels(); };
+    return {
+        {".Overlay", S::enumItem(overlay, {"Overlay", "Corner", "None"}, ENUM_WIDGET_COMBO_BOX), 2, nullptr},
+        {".Trace", S::trigger(), 6, [this] { trace(); }},
+        {".Font Size", S::floatItem(fontSize, 20.0f, 0.0f), 3, relabel},
+        {".Label Margin", S::floatItem(labelMargin, 50.0f, 0.0f), 4, relabel},
+        {".Node Color", S::colorItem(nodeColor), 0, nullptr},
+        {".Contribute Node Color", S::colorItem(contributeNodeColor), 0, nullptr},
+        {".Covered Node Color", S::colorItem(coveredNodeColor), 0, nullptr},
+        {".Trace Forward", S::boolItem(traceForward), 1,
+         [this] { MessageCenter::sharedCenter()->processMessage("Get Subgraph", name); }},
+        // The trace layout follows at the next trace step.
+        {".Trace Node Only", S::boolItem(traceNodeOnly), 0, nullptr},
+        {".Edge Opacity", S::floatItem(edgeOpacity, 10.0f, 0.0f), 5, nullptr},
+    };
 }
 
 QWidget* MoxSubgraphDisplayWidget::createPanel(QWidget* parent) {
-    return DataManager::sharedManager()->createInterface(
-        "Subgraph View",
-        {traceForwardName, overlayName, fontSizeName, labelMarginName, edgeOpacityName, traceName}, parent);
+    return DataManager::sharedManager()->createInterface("Subgraph View", settings.panelNames(), parent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -926,33 +921,6 @@ void MoxSubgraphDisplayWidget::wheelEvent(const float& delta, const vec2f& pos) 
 // Parameters
 
 void MoxSubgraphDisplayWidget::onDataItemChanged(const std::string& changed) {
-    DataManager* registry = DataManager::sharedManager();
-    bool ok = false;
-    if (changed == overlayName) {
-        overlay = registry->getEnumValue(changed, ok);
-    } else if (changed == traceName) {
-        trace();
-    } else if (changed == fontSizeName) {
-        fontSize = registry->getFloatValue(changed, ok);
-        updateDisplayLabels();
-    } else if (changed == labelMarginName) {
-        labelMargin = registry->getFloatValue(changed, ok);
-        updateDisplayLabels();
-    } else if (changed == nodeColorName) {
-        nodeColor = registry->getColorValue(changed, ok);
-    } else if (changed == contributeNodeColorName) {
-        contributeNodeColor = registry->getColorValue(changed, ok);
-    } else if (changed == coveredNodeColorName) {
-        coveredNodeColor = registry->getColorValue(changed, ok);
-    } else if (changed == traceForwardName) {
-        traceForward = registry->getBoolValue(changed, ok);
-        MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
-    } else if (changed == traceNodeOnlyName) {
-        traceNodeOnly = registry->getBoolValue(changed, ok);
-    } else if (changed == edgeOpacityName) {
-        edgeOpacity = registry->getFloatValue(changed, ok);
-    } else {
-        return;
-    }
-    redraw();
+    if (settings.apply(changed))
+        redraw();
 }

@@ -14,6 +14,7 @@
 #include "DataUser.h"
 #include "MoxSGHistItem.h"
 #include "moxTracingRecord.h"
+#include "ViewSettings.h"
 #include "typeOperation.h"
 
 class HighOrderNetworkData;
@@ -123,7 +124,7 @@ protected:
     void drawDifferenceCurve();
 
 private:
-    void registerParameters();
+    std::vector<ViewSettings::Setting> settingsTable();
     // Traces from the front just set, with the world rectangle reset.
     void startNewTrace();
     // Starts the trace again from its start nodes on the current network.
@@ -186,27 +187,18 @@ private:
     bool traceOutdated;
 
     int overlay;
-    std::string overlayName;
-    std::string traceName;
     float fontSize;
-    std::string fontSizeName;
     float labelMargin;
-    std::string labelMarginName;
     vec4f nodeColor;
-    std::string nodeColorName;
     vec4f contributeNodeColor;
-    std::string contributeNodeColorName;
     vec4f coveredNodeColor;
-    std::string coveredNodeColorName;
     bool traceForward;
-    std::string traceForwardName;
     vec4f positiveColor;
     vec4f negativeColor;
     bool traceNodeOnly;
-    std::string traceNodeOnlyName;
     float edgeOpacity;
-    std::string edgeOpacityName;
     float animationStep;
+    ViewSettings settings;
 };
 
 #endif
