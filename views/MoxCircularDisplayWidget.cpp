@@ -382,14 +382,13 @@ void MoxCircularDisplayWidget::drawEdges() {
     glPopAttrib();
 }
 
-bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const bool& highlighted) {
+bool MoxCircularDisplayWidget::getEdgeColor(const HighOrderEdge& edge, const bool& highlighted,
+                                            vec4f& color) const {
     const float scale = highlighted ? 0.1f : 0.05f;
     const float minAlpha = highlighted ? 0.4f : 0.2f;
     const float denominator = scale * shownNetwork->getMaxEdgeWeight();
     const float x = denominator != 0.0f ? edgeOpacity * edge.weight / denominator : 0.0f;
-    const float alpha = clamp(std::fabs(x), minAlpha, 1.0f);
 
-    vec4f color;
     if (shownNetwork->isDifferenceNetwork()) {
         color = x > 0.0f ? positiveColor : negativeColor;
     } else if (shownNetwork->getNode(edge.from).currentNode() ==
@@ -402,7 +401,15 @@ bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const boo
             return false;
         color = betweenGroupColor;
     }
-    glColor4f(color.x, color.y, color.z, alpha);
+    color.w = clamp(std::fabs(x), minAlpha, 1.0f);
+    return true;
+}
+
+bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const bool& highlighted) {
+    vec4f color;
+    if (!getEdgeColor(edge, highlighted, color))
+        return false;
+    glColor(color);
     return true;
 }
 

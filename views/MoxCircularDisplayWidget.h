@@ -69,6 +69,9 @@ public:
     const std::vector<EBEdge>& getBundles() const { return bundles; }
     float getRadius() const { return radius; }
     float getRingWidth() const { return ringWidth; }
+    // The colour an edge of the shown network is drawn in, normal or highlighted; false for an
+    // edge the display switches hide.
+    bool getEdgeColor(const HighOrderEdge& edge, const bool& highlighted, vec4f& color) const;
 
 private:
     bool isFilterComplete(const std::vector<bool>& filter) const;

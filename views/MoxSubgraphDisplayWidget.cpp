@@ -472,8 +472,12 @@ void MoxSubgraphDisplayWidget::updateTracePositions() {
 }
 
 vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node) const {
+    return getHONodePosition(node, traceNodeOnly);
+}
+
+vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node, bool const& inTraceLayout) const {
     const vec2f outside = makeVec2f(-1.0f, -1.0f);
-    if (traceNodeOnly) {
+    if (inTraceLayout) {
         auto found = traceIndex.find(node);
         if (found == traceIndex.end() || found->second >= int(tracePositions.size()))
             return outside;
@@ -532,22 +536,20 @@ void MoxSubgraphDisplayWidget::drawPanes() {
             setViewport(0.0f, 0.4f, 0.6f, 1.0f);
             drawAllHONodes();
             // The corner pane shows the trace where the nodes sit in the full layout.
-            traceNodeOnly = false;
-            drawTracing();
-            traceNodeOnly = true;
+            drawTracing(false);
             setViewport();
         }
-        drawTracing();
+        drawTracing(true);
     } else if (overlay == 0) {
         drawAllHONodes();
-        drawTracing();
+        drawTracing(false);
     } else if (overlay == 1) {
-        drawTracing();
+        drawTracing(false);
         setViewport(0.0f, 0.4f, 0.6f, 1.0f);
         drawAllHONodes();
         setViewport();
     } else {
-        drawTracing();
+        drawTracing(false);
     }
 }
 
@@ -564,27 +566,28 @@ void MoxSubgraphDisplayWidget::drawAllHONodes() {
     glPopAttrib();
 }
 
-void MoxSubgraphDisplayWidget::drawTracing() {
+void MoxSubgraphDisplayWidget::drawTracing(bool const& inTraceLayout) {
     if (dataSet == nullptr || dataSet->getMox() == nullptr)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     enableFlatBlending();
     const float step = animationStep;
     moxTracingRecord& shown = getCurrentDisplayTracingContent();
-    drawTracedEdges(shown, step);
+    drawTracedEdges(shown, step, inTraceLayout);
 
     const float radius = 3.0f * std::sqrt(zoom);
     const float m1 = zoom > 1.0f ? 0.2f : 0.2f / std::sqrt(zoom);
     const float m2 = zoom > 1.0f ? 0.4f : 0.4f / std::sqrt(zoom);
     if (isDifferenceShown() && legendChoice == 0)
-        drawDifferenceNodes(shown, radius, m1, m2, step);
+        drawDifferenceNodes(shown, radius, m1, m2, step, inTraceLayout);
     else
-        drawPlainNodes(shown, radius, m1, m2, step);
-    drawSelectedNodes(radius, step);
+        drawPlainNodes(shown, radius, m1, m2, step, inTraceLayout);
+    drawSelectedNodes(radius, step, inTraceLayout);
     glPopAttrib();
 }
 
-void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float const& step) {
+void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float const& step,
+                                               bool const& inTraceLayout) {
     HighOrderNetwork* network = dataSet->getMox();
     const float a = 3.0f * edgeOpacity;
     const float lo = 0.05f * edgeOpacity;
@@ -597,14 +600,15 @@ void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float co
             continue;
         const HighOrderEdge& edge = network->getEdge(edgeId);
         glColor(makeVec4f(0.0f, 0.0f, 0.0f, clamp(flow * a, lo, hi) * step));
-        glVertex(getHONodePosition(edge.from));
-        glVertex(getHONodePosition(edge.to));
+        glVertex(getHONodePosition(edge.from, inTraceLayout));
+        glVertex(getHONodePosition(edge.to, inTraceLayout));
     }
     glEnd();
 }
 
 void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, float const& radius,
-                                                   float const& m1, float const& m2, float const& step) {
+                                                   float const& m1, float const& m2, float const& step,
+                                                   bool const& inTraceLayout) {
     const vec4f grey = makeVec4f(0.6f, 0.6f, 0.6f, 1.0f);
     for (auto const& [node, mass] : shown.mass) {
         if (isNodeSelected(node) || isNodeHighlighted(node))
@@ -613,7 +617,8 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
         vec4f fill = !selectedHONodes.empty() ? grey : v > 0.0f ? positiveColor : negativeColor;
         const float alpha = clamp(std::fabs(v), m1, 1.0f) * step;
         fill.w = alpha;
-        drawCircle(getHONodePosition(node), radius, fill, 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,
+                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
         auto found = shown.mass.find(node);
@@ -621,42 +626,50 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
         vec4f fill = d > 0.0f ? positiveColor : negativeColor;
         const float alpha = clamp(std::fabs(d), m2, 1.0f) * step;
         fill.w = alpha;
-        drawCircle(getHONodePosition(node), radius, fill, 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,
+                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
 }
 
 void MoxSubgraphDisplayWidget::drawPlainNodes(moxTracingRecord& shown, float const& radius, float const& m1,
-                                              float const& m2, float const& step) {
+                                              float const& m2, float const& step, bool const& inTraceLayout) {
     for (auto const& [node, mass] : shown.mass) {
         if (isNodeSelected(node) || isNodeHighlighted(node))
             continue;
         const float alpha = std::max(5.0f * mass, m1) * step;
-        drawCircle(getHONodePosition(node), radius, makeVec4f(makeVec3f(nodeColor), alpha), 0.5f,
-                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, makeVec4f(makeVec3f(nodeColor), alpha),
+                   0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
         auto found = shown.mass.find(node);
         const float d = found == shown.mass.end() ? 0.0f : 5.0f * found->second;
         const float alpha = std::max(d, m2) * step;
-        drawCircle(getHONodePosition(node), radius, makeVec4f(makeVec3f(coveredNodeColor), alpha), 0.5f,
-                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius,
+                   makeVec4f(makeVec3f(coveredNodeColor), alpha), 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
 }
 
-void MoxSubgraphDisplayWidget::drawSelectedNodes(float const& radius, float const& step) {
+void MoxSubgraphDisplayWidget::drawSelectedNodes(float const& radius, float const& step,
+                                                 bool const& inTraceLayout) {
     for (int node : selectedHONodes)
-        drawCircle(getHONodePosition(node), 1.5f * radius, contributeNodeColor, 0.5f,
+        drawCircle(getHONodePosition(node, inTraceLayout), 1.5f * radius, contributeNodeColor, 0.5f,
                    makeVec4f(0.0f, 0.0f, 0.0f, step));
+}
+
+Area MoxSubgraphDisplayWidget::getLegendCell(int const& entry) const {
+    // Three cells side by side, 10 pixels in from the right edge and 15 below the slider's band.
+    const float cell = 30.0f;
+    return Area{makeVec2f(width - 100.0f + cell * entry, height - 120.0f), makeVec2f(cell, cell)};
 }
 
 void MoxSubgraphDisplayWidget::drawLegend() {
     if (!hasDifferenceTrace())
         return;
-    const vec2f p = makeVec2f(width - 25.0f, height - 105.0f);
     for (int entry = 2; entry >= 0; --entry) {
-        const vec2f centre = screenToWorld(p - makeVec2f(30.0f * (2 - entry), 0.0f));
+        const Area cell = getLegendCell(entry);
+        const vec2f centre = screenToWorld(cell.pos + 0.5f * cell.size);
         if (entry == legendChoice)
-            drawSquare(centre, 30.0f * zoom, kBlack, 0.0f, kBlack);
+            drawSquare(centre, cell.size.x * zoom, kBlack, 0.0f, kBlack);
         if (entry == 2)
             drawSquare(centre, 24.0f * zoom, negativeColor, 0.0f, kBlack);
         else if (entry == 1)
@@ -776,14 +789,17 @@ void MoxSubgraphDisplayWidget::drawNetworkLabel(const vec2f& anchor, int const& 
 bool MoxSubgraphDisplayWidget::clickLegend(const vec2f& p) {
     if (!hasDifferenceTrace())
         return false;
-    const vec2f lo = makeVec2f(width - 100.0f, height - 120.0f);
-    const vec2f hi = makeVec2f(width - 10.0f, height - 90.0f);
-    if (!inBound(p, lo, hi))
-        return false;
-    legendChoice = std::min(2, int(p.x - lo.x) / 30);
-    updateTracingDisplay();
-    redraw();
-    return true;
+    // Neighbouring cells share their border, which belongs to the right one.
+    for (int entry = 2; entry >= 0; --entry) {
+        const Area cell = getLegendCell(entry);
+        if (inBound(p, cell.pos, cell.pos + cell.size)) {
+            legendChoice = entry;
+            updateTracingDisplay();
+            redraw();
+            return true;
+        }
+    }
+    return false;
 }
 
 int MoxSubgraphDisplayWidget::getMouseOverNode(const vec2f& p) {
