@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "CatmullRomSpline.h"
+#include "EdgeBundleCache.h"
+#include "OutlineFile.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
@@ -45,16 +47,6 @@ float edgeOnTheSideOf(const float& longitude) {
     return longitude > 0.0f ? kMapWidth : 0.0f;
 }
 
-// Reads the white-space-separated numbers of one line up to the first that does not parse.
-template <typename T>
-std::vector<T> parseNumbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<T> values;
-    T value;
-    while (in >> value)
-        values.push_back(value);
-    return values;
-}
 }  // namespace
 
 MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int y, int w, int h,
@@ -129,38 +121,20 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     std::ifstream file;
     if (!open_file(file, path, false))
         return;
-    std::string line;
-    std::vector<int> groups, counts;
-    if (std::getline(file, line))
-        groups = parseNumbers<int>(line);
-    if (std::getline(file, line))
-        counts = parseNumbers<int>(line);
-    long long total = 0;
-    for (int count : counts) {
-        if (count < 0) {
-            printf("Malformed outline file: %s (negative polygon count); no outlines read.\n", path);
-            return;
-        }
-        total += count;
-    }
-    // Polygons are collected as their lines arrive, so a count larger than the file is noticed
-    // before anything is kept and never sizes a list by itself.
-    std::vector<std::vector<vec2f>> polygons;
-    while ((long long)(polygons.size()) < total && std::getline(file, line)) {
-        const std::vector<float> values = parseNumbers<float>(line);
-        std::vector<vec2f> polygon;
-        for (size_t i = 0; i + 1 < values.size(); i += 2)
-            polygon.push_back(map_scale_factor * latLonToMap(makeVec2f(values[i], values[i + 1])));
-        polygons.push_back(polygon);
-    }
-    if ((long long)(polygons.size()) < total) {
-        printf("Malformed outline file: %s (%d of %lld polygon lines); no outlines read.\n", path,
-               int(polygons.size()), total);
+    OutlineFile outlines;
+    std::string problem;
+    if (!read_outline_file(file, outlines, problem)) {
+        printf("Malformed outline file: %s (%s); no outlines read.\n", path, problem.c_str());
         return;
     }
-    contourGroups.insert(contourGroups.end(), groups.begin(), groups.end());
-    contourPolygonCounts.insert(contourPolygonCounts.end(), counts.begin(), counts.end());
-    contourPolygons.insert(contourPolygons.end(), polygons.begin(), polygons.end());
+    contourGroups.insert(contourGroups.end(), outlines.groups.begin(), outlines.groups.end());
+    contourPolygonCounts.insert(contourPolygonCounts.end(), outlines.polygonCounts.begin(),
+                                outlines.polygonCounts.end());
+    for (const std::vector<vec2f>& lonLat : outlines.polygons) {
+        std::vector<vec2f>& polygon = contourPolygons.emplace_back();
+        for (const vec2f& point : lonLat)
+            polygon.push_back(map_scale_factor * latLonToMap(point));
+    }
 }
 
 // Positions, data set and weights
@@ -267,72 +241,56 @@ QWidget* MoxFirstOrderNetworkDisplayWidget::createPanel(QWidget* parent) {
 
 // Edge bundles
 
-void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
-    edgeBundles.clear();
-    bundleEnds.clear();
-    bundleWeights.clear();
+EdgeBundleSet MoxFirstOrderNetworkDisplayWidget::collectStraightBundles() const {
+    std::vector<FirstOrderEdge> edges;
     HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
     if (network != nullptr) {
-        std::map<vec2i, int> bundleIndex;
         for (const HighOrderEdge& edge : network->getEdges()) {
             const HighOrderNode& from = network->getNode(edge.from);
             if (!from.isFirstOrder())
                 continue;
             const int f = from.currentNode();
             const int t = network->getNode(edge.to).currentNode();
-            if (!isLocated(f) || !isLocated(t))
-                continue;
-            vec2f a = getNodePos(f);
-            vec2f b = getNodePos(t);
-            if (double(length(a - b)) < 1e-5)
-                continue;
-            // The way back joins the bundle of the way there.
-            auto reverse = bundleIndex.find(makeVec2i(t, f));
-            if (reverse != bundleIndex.end()) {
-                bundleWeights[reverse->second] += edge.weight;
-                continue;
-            }
-            if (std::fabs(double(a.x) - double(b.x)) > 0.5 * kMapWidth)
-                (a.x < b.x ? a.x : b.x) += kMapWidth;
-            edgeBundles.push_back(makeEBEdge(a, b));
-            bundleEnds.push_back(makeVec2i(f, t));
-            bundleWeights.push_back(edge.weight);
-            bundleIndex.emplace(makeVec2i(f, t), int(edgeBundles.size()) - 1);
+            // A place without a location has no bundle.
+            if (isLocated(f) && isLocated(t))
+                edges.push_back({f, t, edge.weight});
         }
     }
-    printf("Building Edge Bundles (# %d)...", int(edgeBundles.size()));
-    fflush(stdout);
-    if (!edgeBundles.empty())
-        edgeBundle(edgeBundles, 0.1f, 0.6f, 0.0f);
-    printf("Finish.\n");
+    EdgeBundleSet straight;
+    collect_straight_bundles(edges, nodePositions, kMapWidth, straight);
+    return straight;
+}
+
+void MoxFirstOrderNetworkDisplayWidget::takeBundles(EdgeBundleSet& set) {
+    edgeBundles.swap(set.bundles);
+    bundleEnds.swap(set.ends);
+    bundleWeights.swap(set.weights);
     bundleHighlight.assign(edgeBundles.size(), 0.0f);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
+    EdgeBundleSet set = collectStraightBundles();
+    printf("Building Edge Bundles (# %d)...", int(set.bundles.size()));
+    fflush(stdout);
+    if (!set.bundles.empty())
+        edgeBundle(set.bundles, 0.1f, 0.6f, 0.0f);
+    printf("Finish.\n");
+    takeBundles(set);
 }
 
 void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
     buildEdgeBundles();
-    // Without a network the build is empty, and an empty cache would hide the bundles of every
-    // later start that has its network again.
-    if (data == nullptr || data->getMox() == nullptr) {
-        printf("No network to bundle; the edge-bundle cache %s is not written.\n", path);
+    // An empty cache would hide the bundles of every later start that has its network again.
+    if (edgeBundles.empty()) {
+        printf("No edge to bundle; the edge-bundle cache %s is not written.\n", path);
         return;
     }
     std::ofstream file;
     if (!open_file(file, path, false))
         return;
-    writeEdgeBundleStream(file);
+    EdgeBundleSet set{edgeBundles, bundleEnds, bundleWeights};
+    write_edge_bundle_cache(file, set);
     file.close();
-}
-
-void MoxFirstOrderNetworkDisplayWidget::writeEdgeBundleStream(std::ostream& out) const {
-    out << edgeBundles.size() << '\n';
-    for (size_t i = 0; i < edgeBundles.size(); ++i) {
-        const EBEdge& e = edgeBundles[i];
-        out << bundleEnds[i].x << ' ' << bundleEnds[i].y << ' ' << bundleWeights[i] << '\n';
-        out << e.points.size() << ' ' << e.source.x << ' ' << e.source.y;
-        for (const vec2f& p : e.points)
-            out << ' ' << p.x << ' ' << p.y;
-        out << ' ' << e.target.x << ' ' << e.target.y << '\n';
-    }
 }
 
 void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
@@ -341,50 +299,25 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
         saveEdgeBundles(path);
         return;
     }
-    const bool complete = readEdgeBundleStream(file);
+    EdgeBundleSet cache;
+    const bool complete = read_edge_bundle_cache(file, cache);
     file.close();
     if (!complete) {
         // Half a cache would show wrong bundles beside missing ones; a fresh build replaces it.
         printf("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
         saveEdgeBundles(path);
+        return;
     }
-}
-
-bool MoxFirstOrderNetworkDisplayWidget::readEdgeBundleStream(std::istream& in) {
-    // Everything is read into local lists first and sized only by what was actually read, so a
-    // wrong count can neither allocate beyond the file nor leave the view with half a cache.
-    long long count = 0;
-    if (!(in >> count) || count < 0)
-        return false;
-    std::vector<EBEdge> bundles;
-    std::vector<vec2i> ends;
-    std::vector<float> weights;
-    for (long long i = 0; i < count; ++i) {
-        vec2i end;
-        float weight;
-        long long pointCount;
-        EBEdge e;
-        if (!(in >> end.x >> end.y >> weight >> pointCount) || pointCount < 0)
-            return false;
-        if (!(in >> e.source.x >> e.source.y))
-            return false;
-        for (long long k = 0; k < pointCount; ++k) {
-            vec2f p;
-            if (!(in >> p.x >> p.y))
-                return false;
-            e.points.push_back(p);
-        }
-        if (!(in >> e.target.x >> e.target.y))
-            return false;
-        bundles.push_back(e);
-        ends.push_back(end);
-        weights.push_back(weight);
+    // A cache of other data, or an empty one written before the network was there, would be shown
+    // in place of the network's bundles at every start.
+    std::string problem;
+    if (!check_edge_bundle_cache(cache, collectStraightBundles(), problem)) {
+        printf("The edge-bundle cache %s does not fit the network (%s); building the edge bundles again.\n",
+               path, problem.c_str());
+        saveEdgeBundles(path);
+        return;
     }
-    edgeBundles.swap(bundles);
-    bundleEnds.swap(ends);
-    bundleWeights.swap(weights);
-    bundleHighlight.assign(edgeBundles.size(), 0.0f);
-    return true;
+    takeBundles(cache);
 }
 
 // Selection

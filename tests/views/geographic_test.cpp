@@ -213,17 +213,74 @@ TEST_F(GeographicTest, CacheIsWrittenOnceAndReadBackAsStored) {
     }
 }
 
-TEST_F(GeographicTest, CacheIsUsedWithoutComparingItWithTheNetwork) {
-    write("stale.edge_bundle", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n");
-    EXPECT_EQ(startUp(*view, "stale.edge_bundle"), "");
-    ASSERT_EQ(view->getEdgeBundles().size(), 1u);
-    const EBEdge& e = view->getEdgeBundles()[0];
-    EXPECT_EQ(view->getBundleEnds()[0].x, 7);
-    EXPECT_EQ(view->getBundleWeights()[0], 2.5f);
-    EXPECT_EQ(e.source.x, 1.0f);
-    ASSERT_EQ(e.points.size(), 2u);
-    EXPECT_EQ(e.points[1].y, 6.0f);
-    EXPECT_EQ(e.target.y, 8.0f);
+// A cache of other data is not drawn: the bundles are built again and the file replaced.
+TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
+    const vec2f a = view->latLonToMap(makeVec2f(-74.0f, 40.70f)) * map_scale_factor;
+    const vec2f b = view->latLonToMap(makeVec2f(-73.9f, 40.75f)) * map_scale_factor;
+    const vec2f c = view->latLonToMap(makeVec2f(-73.95f, 40.80f)) * map_scale_factor;
+    auto bundle = [](int from, int to, vec2f p, vec2f q) {
+        std::ostringstream text;
+        text << from << ' ' << to << " 1\n0 " << p.x << ' ' << p.y << ' ' << q.x << ' ' << q.y << '\n';
+        return text.str();
+    };
+    const std::string fits = bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "0\n"},
+        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n"},
+        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c)},
+        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a)},
+        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a)},
+    };
+    // The same bundles with the right ends are taken as they are.
+    write("fits.edge_bundle", "3\n" + fits);
+    View fitting(0, 0, 600, 360, uniqueName());
+    EXPECT_EQ(startUp(fitting, "fits.edge_bundle"), "");
+    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 0u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("other.edge_bundle", c.text);
+        View v(0, 0, 600, 360, uniqueName());
+        const std::string printed = startUp(v, "other.edge_bundle");
+        EXPECT_NE(printed.find("The edge-bundle cache " + path("other.edge_bundle") +
+                               " does not fit the network ("),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
+        ASSERT_EQ(v.getEdgeBundles().size(), 3u);
+        EXPECT_EQ(v.getBundleEnds()[2].x, B);
+        EXPECT_EQ(v.getBundleWeights()[0], 5.0f);
+        EXPECT_EQ(readLines(path("other.edge_bundle")).size(), 7u);
+    }
+}
+
+// Without edges there is nothing to cache: an empty cache would hide the bundles of every later
+// start with good data.
+TEST_F(GeographicTest, NoCacheIsWrittenWithoutEdges) {
+    struct NoEdges : StubDataSet {
+        NoEdges() {
+            networks.push_back(new HighOrderNetwork());
+            networks.back()->setNetwork(nodes, std::map<vec2i, float>());
+            current = networks.back();
+        }
+    } empty;
+    View v(0, 0, 600, 360, uniqueName());
+    std::map<int, vec2f> locations;
+    data.getFONodeLocations(locations);
+    v.setShippingDataNodePositions(locations);
+    v.setMoxData(&empty);
+    testing::internal::CaptureStdout();
+    v.readEdgeBundles(path("empty.edge_bundle").c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("the edge-bundle cache " + path("empty.edge_bundle") + " is not written"),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(std::ifstream(path("empty.edge_bundle")).is_open());
+    EXPECT_TRUE(v.getEdgeBundles().empty());
 }
 
 // A damaged cache is never half used: the bundles are built again and the file replaced.
