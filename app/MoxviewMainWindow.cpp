@@ -60,6 +60,9 @@ MoxviewMainWindow::~MoxviewMainWindow() {
 }
 
 void MoxviewMainWindow::prepareAnimation(const int& mode) {
+    // A view left out of the new animation would otherwise stay at the running one's step.
+    if (timer->isActive())
+        finishAnimation();
     animationStep = 0.0f;
     animationMode = mode;
     if ((mode & kSourceTargetAnimates) && sourceTargetView)
@@ -78,11 +81,21 @@ void MoxviewMainWindow::animate() {
         animationStep = 1.0f;
         timer->stop();
     }
+    giveAnimationStep();
+    viewport->updateGL();
+}
+
+void MoxviewMainWindow::finishAnimation() {
+    timer->stop();
+    animationStep = 1.0f;
+    giveAnimationStep();
+}
+
+void MoxviewMainWindow::giveAnimationStep() {
     if ((animationMode & kSourceTargetAnimates) && sourceTargetView)
         sourceTargetView->setAnimateStep(animationStep);
     if ((animationMode & kSubgraphAnimates) && subgraphView)
         subgraphView->setAnimateStep(clamp(1.0f, 0.0f, 2 * animationStep));
-    viewport->updateGL();
 }
 
 void MoxviewMainWindow::hideAggView(const bool& hide) {

@@ -39,6 +39,10 @@ public slots:
     void taxi();
 
 private:
+    // Ends a running animation at once: its views reach their last step.
+    void finishAnimation();
+    // Hands the current step to the views of the current animation.
+    void giveAnimationStep();
     // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
     // printed why) ends the program with a failure status instead, before any view is built.
     bool registerDataSet(HighOrderNetworkData* data);

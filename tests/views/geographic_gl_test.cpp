@@ -2,6 +2,7 @@
 // outlines and the bundle cache, painting, picking with the mouse, the context menu and the panel.
 #include "MoxFirstOrderNetworkDisplayWidget.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -290,6 +291,57 @@ TEST_F(GeographicViewTest, WheelMovesTheEyeAndPressesFollowThePicture) {
     click(pixel);
     ASSERT_FALSE(view->getSelectedNodes().empty());
     EXPECT_EQ(view->getSelectedNeighborNodes().front(), view->getSelectedNodes().front());
+}
+
+// A right drag turns the map about the point the camera looks at: that point stays in the middle
+// of the view, and the places around it stay in the picture.
+TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
+    // Where the last paint put a map point, in view pixels from the bottom left.
+    auto painted = [this](const vec2f& p) {
+        viewport->makeCurrent();
+        GLdouble model[16], projection[16], x, y, z;
+        const GLint frame[4] = {0, 0, kWidth, kHeight};
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        gluProject(p.x, p.y, 0.0, model, projection, frame, &x, &y, &z);
+        return makeVec2f(float(x), float(y));
+    };
+    auto placesInPicture = [&] {
+        int n = 0;
+        for (int id : view->getDrawOrder()) {
+            const vec2f q = painted(view->getNodePos(id));
+            n += q.x >= 0 && q.x <= kWidth && q.y >= 0 && q.y <= kHeight;
+        }
+        return n;
+    };
+    viewport->updateGL();
+    const int placesBefore = placesInPicture();
+    const int corner = view->getDrawOrder().front();
+    const int other = view->getDrawOrder().back();
+    const vec2f cornerBefore = painted(view->getNodePos(corner));
+    const float spanBefore = length(painted(view->getNodePos(other)) - cornerBefore);
+    ASSERT_GT(placesBefore, 10);
+    ASSERT_GT(spanBefore, 20.0f);
+
+    const vec2f start = makeVec2f(0.5f * kWidth, 0.5f * kHeight);
+    mouse(QEvent::MouseButtonPress, start, Qt::RightButton);
+    for (int step = 1; step <= 5; ++step) {
+        const vec2f p = start + makeVec2f(10.0f * step, 0.0f);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p.x, kHeight - p.y), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &move);
+    }
+    mouse(QEvent::MouseButtonRelease, start + makeVec2f(50.0f, 0.0f), Qt::RightButton);
+    viewport->updateGL();
+
+    EXPECT_GT(length(painted(view->getNodePos(corner)) - cornerBefore), 1.0f) << "the drag turned the map";
+    const vec2f centre = painted(view->getCameraCenter());
+    EXPECT_NEAR(centre.x, 0.5f * kWidth, 0.5f);
+    EXPECT_NEAR(centre.y, 0.5f * kHeight, 0.5f);
+    EXPECT_GE(placesInPicture(), placesBefore * 9 / 10);
+    // A slight tilt keeps the map's size; turned about a far point, it would shrink to a speck.
+    const float spanAfter = length(painted(view->getNodePos(other)) - painted(view->getNodePos(corner)));
+    EXPECT_GT(spanAfter, 0.8f * spanBefore);
 }
 
 TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "HighOrderNetwork.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
 
@@ -62,10 +63,123 @@ protected:
         DataManager::sharedManager()->setEnumValue(view->getName() + ".Overlay", choice);
     }
 
+    // The trace edges of one paint: the lines that OpenGL's feedback mode reports between two
+    // node centres, as pairs of node ids (other lines, such as circle outlines, end elsewhere).
+    std::vector<vec2i> drawnTraceEdges() {
+        viewport->makeCurrent();
+        std::vector<GLfloat> buffer(1 << 20);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        view->setViewport();
+        view->display();
+        const GLint used = glRenderMode(GL_RENDER);
+        EXPECT_GE(used, 0) << "feedback buffer too small";
+        const int vertexSize = 7;  // x, y, z and RGBA
+        auto nodeAt = [this](const GLfloat* vertex) {
+            for (int id = 0; id < int(view->getPositions().size()); ++id)
+                if (length(view->getNodeScreenPos(id) - makeVec2f(vertex[0], vertex[1])) < 0.01f)
+                    return id;
+            return -1;
+        };
+        std::vector<vec2i> edges;
+        for (GLint k = 0; k < used;) {
+            const GLint token = GLint(buffer[k++]);
+            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                const int from = nodeAt(&buffer[k]);
+                const int to = nodeAt(&buffer[k + vertexSize]);
+                if (from >= 0 && to >= 0)
+                    edges.push_back(makeVec2i(from, to));
+                k += 2 * vertexSize;
+            } else if (token == GL_POLYGON_TOKEN) {
+                k += 1 + GLint(buffer[k]) * vertexSize;
+            } else if (token == GL_PASS_THROUGH_TOKEN) {
+                k += 1;
+            } else {
+                k += vertexSize;  // a point, bitmap or pixel rectangle: one vertex
+            }
+        }
+        return edges;
+    }
+
+    // Every drawn trace edge joins two nodes of the shown trace along an edge of the shown
+    // network, and every edge the trace passed flow along is drawn.
+    void expectTraceDrawnOnTheShownNetwork() {
+        const std::vector<vec2i> drawn = drawnTraceEdges();
+        HighOrderNetwork* shown = data->getMox();
+        const auto& mass = view->getCurrentDisplayTracingContent().mass;
+        for (const vec2i& e : drawn) {
+            SCOPED_TRACE(std::to_string(e.x) + " -> " + std::to_string(e.y));
+            EXPECT_EQ(mass.count(e.x), 1u);
+            EXPECT_EQ(mass.count(e.y), 1u);
+            EXPECT_GE(shown->getEdgeId(e.x, e.y), 0);
+        }
+        EXPECT_EQ(drawn.size(), view->getCurrentDisplayTracingContent().edgeFlow.size());
+    }
+
+    // The record of a trace that starts from the given nodes on the shown network.
+    moxDiffTracingRecord freshTrace(const std::vector<int>& start, int steps) {
+        auto fresh = makeSubgraphView(data.get());
+        fresh->setSelectedHOSubgraph(start);
+        for (int k = 1; k < steps; ++k)
+            fresh->trace();
+        return fresh->getTraceRecord();
+    }
+
+    void expectSameTrace(const moxDiffTracingRecord& expected) {
+        const moxDiffTracingRecord& shown = view->getTraceRecord();
+        EXPECT_EQ(shown.combined.mass, expected.combined.mass);
+        EXPECT_EQ(shown.combined.edgeFlow, expected.combined.edgeFlow);
+        EXPECT_EQ(shown.traceA.mass, expected.traceA.mass);
+        EXPECT_EQ(shown.traceB.mass, expected.traceB.mass);
+    }
+
     std::unique_ptr<SmallData> data;
     std::unique_ptr<MoxSubgraphDisplayWidget> view;
     std::unique_ptr<TextRecordingViewport> viewport;
 };
+
+// A trace never outlives its network: when the slider or "Compare Network" makes another network
+// current and no selection elsewhere restarts the trace, it starts again from its own start nodes
+// on the new network, and the next trace step passes the flow along that network's edges.
+TEST_F(SubgraphDisplayTest, TraceStartsAgainOnTheNetworkMadeCurrent) {
+    const float top = kViewHeight - 20.0f;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        // Node 5 passes its flow to 3, 6 and 7 in network 0. Network 1 lacks 5 -> 7, and the edge
+        // id of 5 -> 7 in network 0 names 6 -> 8 in network 1.
+        {"the slider",
+         [&] {
+             view->mousePressEvent(MouseEvent{makeVec2f(10, top), 1});
+             view->getPreviousMouseEvent() = MouseEvent{makeVec2f(10, top), 1};
+             view->mouseReleaseEvent(MouseEvent{makeVec2f(view->getNetworkTimeSliderWidth(1), top), 1});
+             ASSERT_EQ(data->getMox(), data->getNetwork(1));
+         }},
+        {"Compare Network",
+         [&] {
+             const vec2f overCell2 = makeVec2f(view->getNetworkTimeSliderWidth(2), top);
+             view->getPreviousMouseEvent() = MouseEvent{overCell2, 3};
+             view->mouseReleaseEvent(MouseEvent{overCell2, 3});
+             view->menuCallback("Compare Network");
+             ASSERT_TRUE(data->getMox()->isDifferenceNetwork());
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        view->setSelectedHOSubgraph({5});
+        view->trace();
+        change.make();
+        expectSameTrace(freshTrace({5}, 1));
+        expectTraceDrawnOnTheShownNetwork();
+
+        DataManager::sharedManager()->trigger(view->getName() + ".Trace");
+        expectSameTrace(freshTrace({5}, 2));
+        expectTraceDrawnOnTheShownNetwork();
+        EXPECT_FALSE(view->getCurrentDisplayTracingContent().edgeFlow.empty());
+    }
+}
 
 TEST_F(SubgraphDisplayTest, PaintsEveryStateCleanly) {
     struct State {
