@@ -3,6 +3,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <string>
+
 #include "ui_moxview.h"
 
 class QTimer;
@@ -30,6 +33,11 @@ public:
     MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView; }
     MoxCircularDisplayWidget* getCircularView() const { return circularView; }
 
+    // Hears the name of each start-up step as it finishes: "Data", then each view's name, "Table
+    // View" and "Panels". The start-up benchmark times the steps with it.
+    using StartUpObserver = std::function<void(const std::string& step)>;
+    void setStartUpObserver(StartUpObserver observer) { startUpObserver = std::move(observer); }
+
 public slots:
     void prepareAnimation(const int& mode);
     void startAnimation();
@@ -39,6 +47,10 @@ public slots:
     void taxi();
 
 private:
+    // Ends a running animation at once: its views reach their last step.
+    void finishAnimation();
+    // Hands the current step to the views of the current animation.
+    void giveAnimationStep();
     // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
     // printed why) ends the program with a failure status instead, before any view is built.
     bool registerDataSet(HighOrderNetworkData* data);
@@ -48,6 +60,7 @@ private:
     // The other views and the table, which are the same for every data set.
     void createViews(HighOrderNetworkData* data);
     void createPanels();
+    void finishStartUpStep(const std::string& step);
 
     Ui_MoxviewClass ui;
     QTimer* timer;
@@ -58,6 +71,7 @@ private:
     MoxCircularDisplayWidget* circularView;
     float animationStep;
     int animationMode;
+    StartUpObserver startUpObserver;
 };
 
 #endif

@@ -53,7 +53,7 @@ MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, s
       positiveColor(getPerceptualColor(1.0f)),
       negativeColor(getPerceptualColor(0.0f)),
       hideView(false),
-      bundledCenter(getCenter()),
+      layoutCenter(makeVec2f(0.5f * float(w), 0.5f * float(h))),
       nodeWeightName(name + ".Node Weight"),
       edgeStraighteningName(name + ".Edge Straightening"),
       inGroupEdgesName(name + ".Display In-Group Edges"),
@@ -212,7 +212,7 @@ void MoxCircularDisplayWidget::updateNodeWeights() {
 }
 
 vec2f MoxCircularDisplayWidget::getCenter() const {
-    return makeVec2f(0.5f * float(width), 0.5f * float(height));
+    return layoutCenter;
 }
 
 float MoxCircularDisplayWidget::sectorStart(const int& p) const {
@@ -228,7 +228,6 @@ vec2f MoxCircularDisplayWidget::getNodePos(const int& id) const {
 void MoxCircularDisplayWidget::updateEdges() {
     bundles.clear();
     edgeIds.clear();
-    bundledCenter = getCenter();
     if (!shownNetwork)
         return;
     for (int e = 0; e < shownNetwork->getNumEdges(); ++e) {
@@ -334,14 +333,14 @@ QWidget* MoxCircularDisplayWidget::createPanel(QWidget* parent) {
 // Drawing
 
 void MoxCircularDisplayWidget::display() {
+    // A hidden view has an empty rectangle, which no projection can map.
+    if (width <= 0 || height <= 0)
+        return;
     beginSmoothDrawing();
     loadPixelProjection();
     glDisable(GL_LIGHTING);
 
     if (shownNetwork) {
-        const vec2f c = getCenter();
-        if (c.x != bundledCenter.x || c.y != bundledCenter.y)
-            updateEdges();
         drawEdges();
         drawNodes();
         drawSelection();

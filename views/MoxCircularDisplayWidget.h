@@ -126,9 +126,9 @@ private:
     std::vector<int> selectedPositions;
     std::vector<int> edgeIds;
     std::vector<EBEdge> bundles;
-    // The view centre the bundles were laid out around; a view hidden by a zero rectangle may
-    // re-aggregate around another centre than the one it is shown with again.
-    vec2f bundledCenter;
+    // The centre of the ring in view pixels. Like the radius it is fixed when the view is built:
+    // a view hidden by an empty rectangle keeps its layout and its bundles for when it is shown.
+    vec2f layoutCenter;
     std::string nodeWeightName;
     std::string edgeStraighteningName;
     std::string inGroupEdgesName;

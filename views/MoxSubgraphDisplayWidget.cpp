@@ -61,6 +61,7 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       currentNetwork(0),
       compareNetwork(0),
       sliderDragging(false),
+      traceOutdated(false),
       overlay(0),
       fontSize(12.0f),
       labelMargin(30.0f),
@@ -198,13 +199,32 @@ void MoxSubgraphDisplayWidget::setSelectedSubgraph(std::map<vec2i, float> const&
 }
 
 void MoxSubgraphDisplayWidget::startNewTrace() {
+    traceStart = traceRecord.combined.front;
+    resetView();
+    traceFromStart();
+}
+
+void MoxSubgraphDisplayWidget::traceFromStart() {
+    traceRecord.clear();
+    legendChoice = 0;
+    traceRecord.assignFront(traceStart);
     contributions.clear();
     selectedHONodes.clear();
     coveredHONodes.clear();
     histItems.clear();
     selectedHistItem = -1;
-    resetView();
+    traceOutdated = false;
     trace();
+}
+
+void MoxSubgraphDisplayWidget::followNetworkChange() {
+    traceOutdated = true;
+    MessageCenter::sharedCenter()->processMessage("Change network", name);
+    // The message center starts a new trace only from a selection on the map. Any other trace
+    // still names the nodes and edge ids of the network it was made on, so it starts again from
+    // the same nodes on the network now shown.
+    if (traceOutdated)
+        traceFromStart();
 }
 
 int MoxSubgraphDisplayWidget::currentPlace(int const& node) const {
@@ -848,7 +868,7 @@ void MoxSubgraphDisplayWidget::releaseLeft(const MouseEvent& e) {
         sliderX = getNetworkTimeSliderWidth(currentNetwork);
         dataSet->setNetwork(currentNetwork);
         sliderDragging = false;
-        MessageCenter::sharedCenter()->processMessage("Change network", name);
+        followNetworkChange();
         return;
     }
     if (clickLegend(e.pos))
@@ -886,7 +906,7 @@ void MoxSubgraphDisplayWidget::menuCallback(const std::string& text) {
         if (dataSet == nullptr)
             return;
         dataSet->setNetwork(currentNetwork, compareNetwork);
-        MessageCenter::sharedCenter()->processMessage("Change network", name);
+        followNetworkChange();
     } else {
         MessageCenter::sharedCenter()->processMessage(text, name);
     }
