@@ -1,15 +1,16 @@
 #include "typeOperation.h"
 
-#include <cstdio>
+#include "Diagnostics.h"
 
 namespace {
 
 template <typename Stream>
 bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, const bool& binary) {
-    if (binary) mode |= std::ios_base::binary;
+    if (binary)
+        mode |= std::ios_base::binary;
     stream.open(path, mode);
     if (!stream.is_open()) {
-        printf("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", path);
         return false;
     }
     return true;

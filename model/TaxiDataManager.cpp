@@ -1,9 +1,9 @@
 #include "TaxiDataManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
+#include "Diagnostics.h"
 #include "TextParsing.h"
 
 namespace {
@@ -19,12 +19,12 @@ TaxiDataManager::TaxiDataManager(std::string const& folder) : folder(folder) {
     std::string regionPath = folder + "NYCPOI.csv";
     std::string dir = folder + "Jul_Aug/";
 
-    printf("Reading regions information.\n");
+    printMessage("Reading regions information.\n");
     if (!readRegions(regionNames, boroughNames, regions)) {
         failLoading("the region table " + regionPath + " cannot be read; the data set is not loaded.");
         return;
     }
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
     if (!loadNetworks(dir, dir + "avg_network.csv", dir + "avg-network-honodes.csv"))
         return;

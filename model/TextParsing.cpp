@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "Diagnostics.h"
 #include "typeOperation.h"
 
 bool readWholeFile(char const* path, std::string& text) {
@@ -180,8 +180,8 @@ void MalformedLines::add(int const& lineNumber) {
 
 void MalformedLines::report(char const* path, char const* what, char const* consequence) const {
     if (numLines > 0)
-        printf("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines, numLines == 1 ? "" : "s",
-               path, firstLine, consequence);
+        printMessage("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines,
+                     numLines == 1 ? "" : "s", path, firstLine, consequence);
 }
 
 void parseNodeText(std::string_view text, std::vector<int>& ids) {

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "CatmullRomSpline.h"
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "MessageCenter.h"
@@ -125,7 +125,7 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     long long total = 0;
     for (int count : counts) {
         if (count < 0) {
-            printf("Malformed outline file: %s (negative polygon count); no outlines read.\n", path);
+            printMessage("Malformed outline file: %s (negative polygon count); no outlines read.\n", path);
             return;
         }
         total += count;
@@ -141,8 +141,8 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
         polygons.push_back(polygon);
     }
     if ((long long)(polygons.size()) < total) {
-        printf("Malformed outline file: %s (%d of %lld polygon lines); no outlines read.\n", path,
-               int(polygons.size()), total);
+        printMessage("Malformed outline file: %s (%d of %lld polygon lines); no outlines read.\n", path,
+                     int(polygons.size()), total);
         return;
     }
     contourGroups.insert(contourGroups.end(), groups.begin(), groups.end());
@@ -157,7 +157,7 @@ void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<in
     for (const auto& location : locations) {
         const int id = location.first;
         if (id < 0) {
-            printf("Node location with negative id %d ignored.\n", id);
+            printMessage("Node location with negative id %d ignored.\n", id);
             continue;
         }
         if (id >= int(nodePositions.size())) {
@@ -206,7 +206,7 @@ void MoxFirstOrderNetworkDisplayWidget::setNodeWeightType(const int& k) {
     if (data == nullptr)
         return;
     if (k < 0 || k >= int(data->getFONodeWeightNames().size())) {
-        printf("Unknown node weight %d; the node weights stay as they are.\n", k);
+        printMessage("Unknown node weight %d; the node weights stay as they are.\n", k);
         return;
     }
     nodeWeightType = k;
@@ -268,11 +268,10 @@ void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
             bundleIndex.emplace(makeVec2i(f, t), int(edgeBundles.size()) - 1);
         }
     }
-    printf("Building Edge Bundles (# %d)...", int(edgeBundles.size()));
-    fflush(stdout);
+    printMessage("Building Edge Bundles (# %d)...", int(edgeBundles.size()));
     if (!edgeBundles.empty())
         edgeBundle(edgeBundles, 0.1f, 0.6f, 0.0f);
-    printf("Finish.\n");
+    printMessage("Finish.\n");
     bundleHighlight.assign(edgeBundles.size(), 0.0f);
 }
 
@@ -281,7 +280,7 @@ void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
     // Without a network the build is empty, and an empty cache would hide the bundles of every
     // later start that has its network again.
     if (data == nullptr || data->getMox() == nullptr) {
-        printf("No network to bundle; the edge-bundle cache %s is not written.\n", path);
+        printMessage("No network to bundle; the edge-bundle cache %s is not written.\n", path);
         return;
     }
     std::ofstream file;
@@ -313,7 +312,7 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
     file.close();
     if (!complete) {
         // Half a cache would show wrong bundles beside missing ones; a fresh build replaces it.
-        printf("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
+        printMessage("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
         saveEdgeBundles(path);
     }
 }
@@ -804,7 +803,7 @@ void MoxFirstOrderNetworkDisplayWidget::setBackground(const std::string& path) {
     glAlphaFunc(GL_GREATER, 0.1f);
     QImage image;
     if (!image.load(QString::fromStdString(path), "PNG")) {
-        printf("Fail to read file: %s.\n", path.c_str());
+        printMessage("Fail to read file: %s.\n", path.c_str());
     } else {
         QImage canvas(image.size(), QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
@@ -816,8 +815,8 @@ void MoxFirstOrderNetworkDisplayWidget::setBackground(const std::string& path) {
         GLuint id = 0;
         glGenTextures(1, &id);
         if (id == 0) {
-            printf("Fail to create background texture.\n");
-            printf("Image size %dx%d\n", image.width(), image.height());
+            printMessage("Fail to create background texture.\n");
+            printMessage("Image size %dx%d\n", image.width(), image.height());
         } else {
             backgroundTexture = int(id);
             glBindTexture(GL_TEXTURE_2D, id);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
 
@@ -92,9 +93,8 @@ TEST_F(SubgraphDisplayTest, PaintsEveryStateCleanly) {
          [this] {
              setOverlay(0);
              set(".Trace Node Only", true);
-             testing::internal::CaptureStdout();
+             MessageCapture quiet;
              view->trace();
-             testing::internal::GetCapturedStdout();
          }},
         {"the trace layout alone", [this] { setOverlay(2); }},
         {"a difference trace",
