@@ -727,9 +727,31 @@ void emitDisc(const vec3f& c, const vec3f& normal, const float& r) {
 
 // The 2D primitives draw unlit and blended; the caller's flags, line state and colour come back.
 // The lighting group is saved too because Mesa restores the light switches only with it.
-void DisplayWidget::beginFlat() {
+void DisplayWidget::beginFlatSaved() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
     enableFlatBlending();
+}
+
+// Inside a batch the state is saved and set once for the whole batch: a primitive then changes only
+// its line width and colour, which every primitive sets before it draws.
+void DisplayWidget::beginFlat() {
+    if (flatBatchDepth == 0)
+        beginFlatSaved();
+}
+
+void DisplayWidget::endFlat() {
+    if (flatBatchDepth == 0)
+        glPopAttrib();
+}
+
+DisplayWidget::FlatBatch::FlatBatch(DisplayWidget& view) : view(view) {
+    if (view.flatBatchDepth++ == 0)
+        view.beginFlatSaved();
+}
+
+DisplayWidget::FlatBatch::~FlatBatch() {
+    if (--view.flatBatchDepth == 0)
+        glPopAttrib();
 }
 
 void DisplayWidget::enableFlatBlending() {
@@ -814,7 +836,7 @@ void DisplayWidget::drawRect(const vec2f& p0, vec2f p1, const vec4f& fill, const
         emitRectCorners(r);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill, const float& lineWidth,
@@ -829,7 +851,7 @@ void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill
         emitCircleRim(c, r);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& color) {
@@ -840,7 +862,7 @@ void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& 
     setColor(color);
     emitCircleRim(c, r);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawDashedCircle(const vec2f& c, const float& r, const vec4f& fill,
@@ -860,7 +882,7 @@ void DisplayWidget::drawDashedCircle(const vec2f& c, const float& r, const vec4f
         }
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawLine(const vec2f& a, const vec2f& b, const float& lineWidth, const vec4f& color) {
@@ -871,7 +893,7 @@ void DisplayWidget::drawLine(const vec2f& a, const vec2f& b, const float& lineWi
     glVertex(a);
     glVertex(b);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawHorizontalCurve(const vec2f& a, vec2f b, const float& lineWidth, const vec4f& color) {
@@ -895,7 +917,7 @@ void DisplayWidget::drawHorizontalCurve(const vec2f& a, vec2f b, const float& li
         }
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, const float& a0,
@@ -937,7 +959,7 @@ void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, co
         glVertex(clockPoint(c, r1, angles[n]));
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, const float& a1,
@@ -955,7 +977,7 @@ void DisplayWidget::drawPie(const vec2f& c, const float& r, const float& a, cons
     for (int k = 1; k <= n; ++k)
         glVertex(clockPoint(c, r, float(k) * a / float(n)));
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquare(const vec2f& c, const float& size, const vec4f& fill, const float& lineWidth,
@@ -985,7 +1007,7 @@ void DisplayWidget::drawSquare(const vec2f& c, const float& size, const vec4f& c
         glVertex(upperRight), glVertex(upperLeft), glVertex(lowerLeft), glVertex(lowerRight);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquareLeftRight(const vec2f& c, const float& size, const vec4f& left,
@@ -1021,7 +1043,7 @@ void DisplayWidget::drawTriangle(const vec2f& c, const float& size, const vec4f&
     drawTriangleVertices(makeVec2f(c.x, c.y + size * sqrt3 / 3.0f),
                          makeVec2f(c.x - size / 2.0f, c.y - size * sqrt3 / 6.0f),
                          makeVec2f(c.x + size / 2.0f, c.y - size * sqrt3 / 6.0f), fill, lineWidth, lineColor);
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawTriangle(const vec2f& a, vec2f b, const vec4f& fill, const float& lineWidth,
@@ -1030,7 +1052,7 @@ void DisplayWidget::drawTriangle(const vec2f& a, vec2f b, const vec4f& fill, con
     const vec2f h = makeVec2f(0.5f * d.y, 0.5f * d.x);
     beginFlat();
     drawTriangleVertices(a, b + h, b - h, fill, lineWidth, lineColor);
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArrow(const vec2f& a, vec2f b, const float& headSize, const float& offset,
@@ -1041,7 +1063,7 @@ void DisplayWidget::drawArrow(const vec2f& a, vec2f b, const float& headSize, co
     const float sine = 0.5f;
     const vec2f left = makeVec2f(cosine * u.x - sine * u.y, sine * u.x + cosine * u.y);
     const vec2f right = makeVec2f(cosine * u.x + sine * u.y, -sine * u.x + cosine * u.y);
-    beginFlat();
+    beginFlatSaved();
     glLineWidth(lineWidth);
     setColor(color);
     glBegin(GL_LINES);
@@ -1084,7 +1106,7 @@ void DisplayWidget::drawCurve(const vec2f& a, vec2f b, const float& curvature, c
     for (const vec2f& p : points)
         glVertex(p);
     glEnd();
-    glPopAttrib();
+    endFlat();
     if (headSize > 0.1f && points.size() >= 2)
         drawArrow(points[points.size() - 2], points.back(), headSize, 0.0f, lineWidth, color);
 }
@@ -1099,7 +1121,7 @@ void DisplayWidget::drawRectHalo(const vec2f& p0, vec2f p1, const vec4f& color) 
     emitRectCorners(r);
     glVertex2f(r.maxX, r.maxY);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquareHalo(const vec2f& c, const float& size, const vec4f& color) {
@@ -1128,7 +1150,7 @@ void DisplayWidget::drawPentagon(const vec2f& c, const float& r, const vec4f& fi
             glVertex(v);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawPentagonHalo(const vec2f& c, const float& r, const vec4f& color) {
@@ -1142,7 +1164,7 @@ void DisplayWidget::drawPentagonHalo(const vec2f& c, const float& r, const vec4f
         glVertex(v);
     glVertex(vertices[0]);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 // 3-D glyphs
@@ -1180,7 +1202,7 @@ void DisplayWidget::drawBox(const vec3f& c, const vec3f& size, const vec4f& colo
 
 void DisplayWidget::drawBoxFrame(const vec3f& c, const vec3f& size, const float& lineWidth,
                                  const vec4f& color) {
-    beginFlat();
+    beginFlatSaved();
     glLineWidth(lineWidth);
     setColor(color);
     emitBoxEdges(c - 0.5f * size, c + 0.5f * size);
@@ -1192,7 +1214,7 @@ void DisplayWidget::drawCube(const vec3f& c, const float& size, const vec4f& col
 }
 
 void DisplayWidget::drawVolume(float* values, int nx, int ny, int nz, float dx, float dy, float dz) {
-    beginFlat();
+    beginFlatSaved();
     for (int z = 0; z < nz; ++z) {
         for (int y = 0; y < ny; ++y) {
             for (int x = 0; x < nx; ++x) {
@@ -1267,7 +1289,7 @@ void DisplayWidget::drawView(const vec3f& eye, const vec3f& direction, const vec
     const vec3f centre = eye + distance * d;
     const vec3f corners[4] = {centre + half * right + half * top, centre - half * right + half * top,
                               centre - half * right - half * top, centre + half * right - half * top};
-    beginFlat();
+    beginFlatSaved();
     glDisable(GL_DEPTH_TEST);
     glLineWidth(2.0f);
     setColor(color);

@@ -220,6 +220,20 @@ protected:
     // Unlit drawing blended by source alpha: the state of every flat, translucent drawing pass.
     static void enableFlatBlending();
 
+    // Saves the state once for a loop of many 2-D primitives and restores it when the loop's scope
+    // ends, instead of a save and restore per primitive, which costs far more than the drawing of a
+    // small circle or curve. Within the batch the primitives draw exactly as they do alone.
+    class FlatBatch {
+    public:
+        explicit FlatBatch(DisplayWidget& view);
+        ~FlatBatch();
+        FlatBatch(const FlatBatch&) = delete;
+        FlatBatch& operator=(const FlatBatch&) = delete;
+
+    private:
+        DisplayWidget& view;
+    };
+
     CursorShapeType cursorType;
     int x;
     int y;
@@ -239,8 +253,12 @@ protected:
     float textLineSpacing;
 
 private:
+    void beginFlatSaved();
     void beginFlat();
+    void endFlat();
     void beginLit();
+
+    int flatBatchDepth = 0;
 };
 
 #endif

@@ -3,6 +3,8 @@
 
 MOXVIEW_PACKAGES=(cmake g++ make qtbase5-dev libqt5opengl5-dev libglew-dev libglu1-mesa-dev rapidjson-dev
                   libgtest-dev libbenchmark-dev xvfb xauth)
+# The fuzz targets need clang with its libFuzzer and sanitizer runtimes.
+MOXVIEW_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing_packages() {
     local missing=()

@@ -15,3 +15,9 @@ build_project "$REPO/build"
 echo "== Sanitizer build and display-free tests"
 build_project "$REPO/build-asan" -DMOXVIEW_SANITIZE=ON -DMOXVIEW_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd "$REPO/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -L core)
+
+# ---- Fuzz stage: the libFuzzer targets of the data readers, built with clang; replays the seed
+# ---- corpora and fault reproducers under the sanitizers, then fuzzes each target for 30 s.
+echo "== Fuzz targets of the data readers"
+bash "$REPO/scripts/fuzz.sh" 30
+# ---- End of the fuzz stage.

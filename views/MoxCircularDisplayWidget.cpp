@@ -438,6 +438,7 @@ void MoxCircularDisplayWidget::drawEdge(const int& b) {
 }
 
 void MoxCircularDisplayWidget::drawNodes() {
+    FlatBatch batch(*this);
     for (size_t p = 0; p < nodeOrder.size(); ++p)
         drawNode(int(p));
 }
