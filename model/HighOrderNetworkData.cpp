@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "Diagnostics.h"
 #include "TextParsing.h"
 
 moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const& value) {
@@ -18,37 +20,30 @@ moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const
 }
 
 HighOrderNetworkData::~HighOrderNetworkData() {
-    dropCurrentDifferenceNetwork();
     for (HighOrderNetwork* network : networks)
         delete network;
 }
 
 void HighOrderNetworkData::failLoading(std::string const& message) {
-    printf("Error: %s\n", message.c_str());
+    printMessage("Error: %s\n", message.c_str());
     loadError = message;
-}
-
-void HighOrderNetworkData::dropCurrentDifferenceNetwork() {
-    if (current && current->isDifferenceNetwork()) {
-        delete current;
-        current = nullptr;
-    }
 }
 
 bool HighOrderNetworkData::makeNetworkCurrent(int const& i) {
     if (i < 0 || i >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
     current = networks[i];
+    differenceNetwork.reset();
     return true;
 }
 
 bool HighOrderNetworkData::makeDifferenceNetworkCurrent(int const& i, int const& j) {
     if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
-    current = new HighOrderNetwork();
-    current->setNetwork(nodes, networks[i], networks[j]);
+    auto difference = std::make_unique<HighOrderNetwork>();
+    difference->setNetwork(nodes, networks[i], networks[j]);
+    differenceNetwork = std::move(difference);
+    current = differenceNetwork.get();
     return true;
 }
 
@@ -239,7 +234,7 @@ void reportSkippedLines(char const* path, MalformedLines const& badWeights,
         parts += (parts.empty() ? "" : "; ") +
                  unknownPlaces.describe("with a node that names no place of the data set");
     if (!parts.empty())
-        printf("Lines of %s skipped: %s.\n", path, parts.c_str());
+        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
 }
 
 }  // namespace
@@ -492,25 +487,25 @@ void HighOrderNetworkData::computeDifferencesBetweenNetworks() {
 
 bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string const& averagePath,
                                         std::string const& attribPath) {
-    printf("Reading directory: %s\n", dir.c_str());
+    printMessage("Reading directory: %s\n", dir.c_str());
     if (!readDirectory(dir.c_str()))
         return false;
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Reading average network.\n");
+    printMessage("Reading average network.\n");
     if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
-        printf("Fail. Generating average network.\n");
+        printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);
         writeMox(nodes, averageEdges, averagePath.c_str());
     }
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Reading higher-order node attributes.\n");
+    printMessage("Reading higher-order node attributes.\n");
     readMoxAttribs(hoNodePositions, hoNodeGroups, nodeIndex, attribPath.c_str());
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Computing difference between networks.\n");
+    printMessage("Computing difference between networks.\n");
     computeDifferencesBetweenNetworks();
-    printf("Finished.\n");
+    printMessage("Finished.\n");
     return true;
 }

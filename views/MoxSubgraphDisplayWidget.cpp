@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "MatrixData.h"
@@ -457,18 +457,17 @@ void MoxSubgraphDisplayWidget::updateTracePositions() {
         }
     }
 
-    printf("Computing layout for %d nodes. ", n);
+    printMessage("Computing layout for %d nodes. ", n);
     MatrixData<float> layout(n, 2);
     stressMajorization(distances.getMatrixPointer(), layout.getMatrixPointer(), n, 2, true);
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
     tracePositions.resize(n);
     for (int i = 0; i < n; ++i)
         tracePositions[i] = makeVec2f(layout[0][i], layout[1][i]);
-    printf("Fitting points to the current layout. ");
+    printMessage("Fitting points to the current layout. ");
     scalePointSet(tracePositions, viewMin, viewMax, true);
-    printf("Finished.\n");
-    fflush(stdout);
+    printMessage("Finished.\n");
 }
 
 vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node) const {

@@ -44,25 +44,19 @@ bool ViewSettings::apply(const std::string& name) const {
     DataManager* registry = DataManager::sharedManager();
     bool ok = true;
     if (const Float* item = std::get_if<Float>(&setting->kind)) {
-        const float value = registry->getFloatValue(name, ok);
-        if (ok)
-            *item->member = value;
+        storeIfFound(*item->member, registry->getFloatValue(name, ok), ok);
     } else if (const Bool* item = std::get_if<Bool>(&setting->kind)) {
-        const bool value = registry->getBoolValue(name, ok);
-        if (ok)
-            *item->member = value;
+        storeIfFound(*item->member, registry->getBoolValue(name, ok), ok);
     } else if (const Color* item = std::get_if<Color>(&setting->kind)) {
-        const vec4f value = registry->getColorValue(name, ok);
-        if (ok)
-            *item->member = value;
+        storeIfFound(*item->member, registry->getColorValue(name, ok), ok);
     } else if (const Enum* item = std::get_if<Enum>(&setting->kind)) {
-        const int value = registry->getEnumValue(name, ok);
+        const int index = registry->getEnumValue(name, ok);
         if (!ok)
             return false;
         if (item->choose)
-            item->choose(value);
+            item->choose(index);
         else if (item->member)
-            *item->member = value;
+            *item->member = index;
     }
     if (!ok)
         return false;

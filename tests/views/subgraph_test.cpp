@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "SubgraphTestSupport.h"
@@ -239,9 +240,9 @@ TEST_F(SubgraphTracingTest, LabelsFollowTheTracedNodesByWeight) {
 
 TEST_F(SubgraphTracingTest, TraceLayoutPlacesTheTracedNodesInsideTheView) {
     DataManager::sharedManager()->setBoolValue(view->getName() + ".Trace Node Only", true);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     traceHistogramExample();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = output.take();
     EXPECT_NE(printed.find("Computing layout for 8 nodes. Finished.\n"), std::string::npos);
     EXPECT_NE(printed.find("Fitting points to the current layout. Finished.\n"), std::string::npos);
 
@@ -257,9 +258,8 @@ TEST_F(SubgraphTracingTest, TraceLayoutPlacesTheTracedNodesInsideTheView) {
     EXPECT_FLOAT_EQ(untraced.x, -1.0f);
     EXPECT_FLOAT_EQ(untraced.y, -1.0f);
 
-    testing::internal::CaptureStdout();
+    MessageCapture quiet;
     DataManager::sharedManager()->setBoolValue(view->getName() + ".Trace Node Only", false);
-    testing::internal::GetCapturedStdout();
     EXPECT_FLOAT_EQ(view->getHONodePosition(11).x, view->getPositions()[11].x);
 }
 
@@ -268,9 +268,8 @@ TEST_F(SubgraphTracingTest, TraceLayoutPlacesTheTracedNodesInsideTheView) {
 TEST_F(SubgraphTracingTest, EachLayoutGivesItsOwnPositionsWhateverTheSetting) {
     const std::string traceNodeOnly = view->getName() + ".Trace Node Only";
     DataManager::sharedManager()->setBoolValue(traceNodeOnly, true);
-    testing::internal::CaptureStdout();
+    MessageCapture layoutProgress;
     traceHistogramExample();
-    testing::internal::GetCapturedStdout();
 
     std::vector<int> traced;
     view->getCoveredHONodes(traced);
@@ -290,9 +289,7 @@ TEST_F(SubgraphTracingTest, EachLayoutGivesItsOwnPositionsWhateverTheSetting) {
     EXPECT_EQ(view->getHONodePosition(11, true).x, -1.0f);
     EXPECT_EQ(view->getHONodePosition(11, false).x, view->getPositions()[11].x);
 
-    testing::internal::CaptureStdout();
     DataManager::sharedManager()->setBoolValue(traceNodeOnly, false);
-    testing::internal::GetCapturedStdout();
     for (size_t k = 0; k < traced.size(); ++k) {
         EXPECT_EQ(view->getHONodePosition(traced[k], true).x, inTraceLayout[k].x);
         EXPECT_EQ(view->getHONodePosition(traced[k]).x, view->getPositions()[traced[k]].x);
