@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "ColorMap.h"
 #include "DataManager.h"
@@ -23,40 +24,35 @@ const float kLabelMargin = 5.0f;
 const float kCharWidthPerSize = 0.83f;
 const int kViewParameterBytes = 7 * int(sizeof(float));
 
-// Holders of each camera value, so that a value shared between views is released by the last one.
-std::map<const void*, int>& cameraValueHolders() {
-    static std::map<const void*, int> holders;
+// Every camera value a view holds, by address: a view handed another view's value as a plain
+// pointer joins its holders here, so that the value lives until the last of them goes.
+std::map<const void*, std::weak_ptr<void>>& cameraValueHolders() {
+    static std::map<const void*, std::weak_ptr<void>> holders;
     return holders;
 }
 
-void holdCameraValue(const void* value) {
-    ++cameraValueHolders()[value];
+template <typename T>
+std::shared_ptr<T> heldCameraValue(std::shared_ptr<T> value) {
+    cameraValueHolders()[value.get()] = value;
+    return value;
 }
 
-// True when the caller was the last holder and must delete the value.
-bool releaseCameraValue(const void* value) {
-    std::map<const void*, int>& holders = cameraValueHolders();
-    auto it = holders.find(value);
-    if (it == holders.end())
-        return true;
-    if (--it->second > 0)
-        return false;
-    holders.erase(it);
-    return true;
+// A value no view holds is taken over: its new holder releases it.
+template <typename T>
+std::shared_ptr<T> sharedCameraValue(typename std::shared_ptr<T>::element_type* value) {
+    const auto it = cameraValueHolders().find(value);
+    if (it != cameraValueHolders().end()) {
+        if (std::shared_ptr<void> held = it->second.lock())
+            return std::static_pointer_cast<T>(held);
+    }
+    return heldCameraValue(std::shared_ptr<T>(value));
 }
 
 template <typename T>
-void adoptCameraValue(T*& mine, T* other, bool isArray) {
-    if (other == nullptr || other == mine)
+void adoptCameraValue(std::shared_ptr<T>& mine, typename std::shared_ptr<T>::element_type* other) {
+    if (other == nullptr || other == mine.get())
         return;
-    if (releaseCameraValue(mine)) {
-        if (isArray)
-            delete[] mine;
-        else
-            delete mine;
-    }
-    mine = other;
-    holdCameraValue(mine);
+    mine = sharedCameraValue<T>(other);
 }
 
 // The lines of a text block; a final line end starts no further line.
@@ -80,35 +76,22 @@ DisplayWidget::DisplayWidget(int x, int y, int w, int h, std::string name)
       y(y),
       width(w),
       height(h),
-      cameraDistance(nullptr),
-      translation(nullptr),
+      cameraDistance(heldCameraValue(std::make_shared<float>(0.0f))),
+      translation(heldCameraValue(std::make_shared<vec2f>(makeVec2f(0.0f, 0.0f)))),
       name(name),
       viewport(nullptr),
       inRotation(false),
-      rotationQuat(nullptr),
+      rotationQuat(heldCameraValue(std::shared_ptr<float[]>(new float[4]))),
       previousMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       firstMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       textLineSpacing(0.1f) {
-    translation = new vec2f(makeVec2f(0.0f, 0.0f));
-    rotationQuat = new float[4];
-    cameraDistance = new float(0.0f);
-    holdCameraValue(translation);
-    holdCameraValue(rotationQuat);
-    holdCameraValue(cameraDistance);
-    trackball(rotationQuat, 0.0f, 0.0f, 0.0f, 0.0f);
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    trackball(rotationQuat.get(), 0.0f, 0.0f, 0.0f, 0.0f);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
 
     DataManager::sharedManager()->createPointer(name + ".Pointer", int64_t(this), nullptr);
 }
 
-DisplayWidget::~DisplayWidget() {
-    if (releaseCameraValue(cameraDistance))
-        delete cameraDistance;
-    if (releaseCameraValue(translation))
-        delete translation;
-    if (releaseCameraValue(rotationQuat))
-        delete[] rotationQuat;
-}
+DisplayWidget::~DisplayWidget() = default;
 
 // Default mouse protocol: right drag rotates, middle drag pans, the wheel changes the distance.
 
@@ -125,7 +108,7 @@ void DisplayWidget::mouseMoveEvent(const MouseEvent& e) {
         vec2f p1 = normalizeCoord(e.pos);
         float q[4];
         trackball(q, p0.x, p0.y, p1.x, p1.y);
-        add_quats(q, rotationQuat, rotationQuat);
+        add_quats(q, rotationQuat.get(), rotationQuat.get());
     } else if (previousMouseEvent.button == 2) {
         *translation += normalizeCoord(e.pos) - normalizeCoord(previousMouseEvent.pos);
     }
@@ -193,20 +176,20 @@ void DisplayWidget::makeCurrentGLContext() {
 // Camera
 
 float* DisplayWidget::getRotationMatrix() {
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
     return &rotationMatrix[0][0];
 }
 
 void DisplayWidget::setRotationQuatRef(float* q) {
-    adoptCameraValue(rotationQuat, q, true);
+    adoptCameraValue(rotationQuat, q);
 }
 
 void DisplayWidget::setCameraDistanceRef(float* d) {
-    adoptCameraValue(cameraDistance, d, false);
+    adoptCameraValue(cameraDistance, d);
 }
 
 void DisplayWidget::setTranslationRef(vec2f* t) {
-    adoptCameraValue(translation, t, false);
+    adoptCameraValue(translation, t);
 }
 
 void DisplayWidget::resetCamera() {
@@ -214,8 +197,8 @@ void DisplayWidget::resetCamera() {
     previousMouseEvent.button = 0;
     *translation = makeVec2f(0.0f, 0.0f);
     *cameraDistance = 0.0f;
-    trackball(rotationQuat, 0.0f, 0.0f, 0.0f, 0.0f);
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    trackball(rotationQuat.get(), 0.0f, 0.0f, 0.0f, 0.0f);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
 }
 
 // Context menu
@@ -351,9 +334,9 @@ bool DisplayWidget::saveViewParameters(const char* path) {
     std::ofstream file;
     if (!open_file(file, path, true))
         return false;
-    file.write(reinterpret_cast<const char*>(cameraDistance), sizeof(float));
-    file.write(reinterpret_cast<const char*>(translation), 2 * sizeof(float));
-    file.write(reinterpret_cast<const char*>(rotationQuat), 4 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(cameraDistance.get()), sizeof(float));
+    file.write(reinterpret_cast<const char*>(translation.get()), 2 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(rotationQuat.get()), 4 * sizeof(float));
     file.close();
     return !file.fail();
 }
