@@ -150,6 +150,7 @@ class StartedProgram : public QObject {
 public:
     int run(int argc, char** argv, const std::string& dataRoot) {
         mark("main");
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);  // as the program entry does
         QApplication app(argc, argv);
         MainWindowHarness::useProgramGlFormat();
         if (!MainWindowHarness::enterDataRoot(dataRoot))

@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetworkData.h"
 #include "MessageCenter.h"
 #include "MoxCircularDisplayWidget.h"
@@ -15,38 +16,10 @@
 #include "MoxSourceTargetDisplayWidget.h"
 #include "MoxSubgraphDisplayWidget.h"
 #include "MoxviewMainWindow.h"
-#include "TaxiDataGenerator.h"
+#include "StartUpDirectory.h"
 #include "ViewportWidget.h"
 
 namespace {
-
-// The program finds its data at "../../data/" relative to its working directory, so each test
-// runs in root/work/bin of a folder of its own, with or without a small generated root/data.
-class StartUpDirectory {
-public:
-    explicit StartUpDirectory(bool withData) : previous(QDir::currentPath()) {
-        QDir(root.path()).mkpath("work/bin");
-        if (withData)
-            generateData();
-        QDir::setCurrent(root.path() + "/work/bin");
-    }
-    ~StartUpDirectory() { QDir::setCurrent(previous); }
-    const GenerationSummary& getSummary() const { return summary; }
-
-private:
-    void generateData() {
-        GeneratorOptions options;
-        options.dataRoot = (root.path() + "/data").toStdString();
-        options.scale = 0.05;
-        std::string error;
-        if (!TaxiDataGenerator(options).run(summary, error))
-            ADD_FAILURE() << error;
-    }
-
-    QTemporaryDir root;
-    QString previous;
-    GenerationSummary summary;
-};
 
 QRect rectangleOf(const DisplayWidget* view) {
     return QRect(view->getPosition().x, view->getPosition().y, view->getSize().x, view->getSize().y);
@@ -205,13 +178,12 @@ TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
 TEST(MoxviewMainWindow, StartUpWithoutDataEndsTheProgramWithAFailureStatus) {
     StartUpDirectory directory(false);
     MoxviewMainWindow window;
-    testing::internal::CaptureStdout();
+    MessageCapture messages;
     window.show();
     QEventLoop loop;
     QTimer::singleShot(10000, &loop, [&] { loop.exit(99); });
     const int status = loop.exec();
-    fflush(stdout);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = messages.take();
 
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_NE(output.find("NYCPOI.csv"), std::string::npos) << output;
