@@ -120,6 +120,7 @@ bool MoxviewMainWindow::registerDataSet(HighOrderNetworkData* data) {
         return false;
     }
     DataManager::sharedManager()->createPointer("Data", int64_t(data), nullptr);
+    finishStartUpStep("Data");
     return true;
 }
 
@@ -128,17 +129,21 @@ void MoxviewMainWindow::createViews(HighOrderNetworkData* data) {
     subgraphView->setData(data);
     subgraphView->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
     viewport->addChild(subgraphView, "Subgraph Display");
+    finishStartUpStep("Subgraph Display");
 
     sourceTargetView = new MoxSourceTargetDisplayWidget(600, 400, 300, 400, "ST Display");
     sourceTargetView->setMoxData(data);
     viewport->addChild(sourceTargetView, "ST Display");
+    finishStartUpStep("ST Display");
 
     circularView = new MoxCircularDisplayWidget(600, 0, 300, 400, "Agg Display");
     circularView->setMoxData(data);
     viewport->addChild(circularView, "Agg Display");
+    finishStartUpStep("Agg Display");
 
     MoxTableViewWidget* table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", ui.centralWidget);
     table->show();
+    finishStartUpStep("Table View");
 }
 
 // A panel has rows only for registered names, and two views register theirs only when they get
@@ -153,6 +158,12 @@ void MoxviewMainWindow::createPanels() {
         panel->show();
         y += panel->height();
     }
+    finishStartUpStep("Panels");
+}
+
+void MoxviewMainWindow::finishStartUpStep(const std::string& step) {
+    if (startUpObserver)
+        startUpObserver(step);
 }
 
 void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const char* outlines,
@@ -170,6 +181,7 @@ void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const c
     firstOrderView->readEdgeBundles(bundleCache);
     firstOrderView->setNodeWeightType(0);
     viewport->addChild(firstOrderView, "Linked Display");
+    finishStartUpStep("Linked Display");
 }
 
 void MoxviewMainWindow::global_shipping() {

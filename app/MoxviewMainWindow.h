@@ -3,6 +3,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <string>
+
 #include "ui_moxview.h"
 
 class QTimer;
@@ -30,6 +33,11 @@ public:
     MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView; }
     MoxCircularDisplayWidget* getCircularView() const { return circularView; }
 
+    // Hears the name of each start-up step as it finishes: "Data", then each view's name, "Table
+    // View" and "Panels". The start-up benchmark times the steps with it.
+    using StartUpObserver = std::function<void(const std::string& step)>;
+    void setStartUpObserver(StartUpObserver observer) { startUpObserver = std::move(observer); }
+
 public slots:
     void prepareAnimation(const int& mode);
     void startAnimation();
@@ -52,6 +60,7 @@ private:
     // The other views and the table, which are the same for every data set.
     void createViews(HighOrderNetworkData* data);
     void createPanels();
+    void finishStartUpStep(const std::string& step);
 
     Ui_MoxviewClass ui;
     QTimer* timer;
@@ -62,6 +71,7 @@ private:
     MoxCircularDisplayWidget* circularView;
     float animationStep;
     int animationMode;
+    StartUpObserver startUpObserver;
 };
 
 #endif

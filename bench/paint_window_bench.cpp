@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,24 +37,34 @@ struct Options {
 struct Figures {
     double median;
     double worst;
+    double mainThreadMedian;
 };
 
-Figures summarise(std::vector<double> ms) {
+double median(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     const size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
-    return {median, ms.back()};
+    return n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
+}
+
+// Processor time of the calling thread: on a busy machine it shows the work of the painting thread
+// itself, apart from the waits for the rasterizer's threads and for other programs.
+double threadMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 Figures timePaints(int repeats, const std::function<void()>& paint) {
-    std::vector<double> ms;
+    std::vector<double> ms, threadMs;
     QElapsedTimer clock;
     for (int i = 0; i < repeats; ++i) {
+        const double threadStart = threadMilliseconds();
         clock.start();
         paint();
         ms.push_back(clock.nsecsElapsed() / 1e6);
+        threadMs.push_back(threadMilliseconds() - threadStart);
     }
-    return summarise(ms);
+    return {median(ms), *std::max_element(ms.begin(), ms.end()), median(threadMs)};
 }
 
 // One view alone, as the viewport paints it: its rectangle, its own projection, then the GPU's end.
@@ -70,7 +81,8 @@ void paintViewport(ViewportWidget& viewport) {
 }
 
 void report(const char* state, const char* what, const Figures& f) {
-    printf("%-8s %-18s median %7.2f ms  worst %7.2f ms\n", state, what, f.median, f.worst);
+    printf("%-8s %-18s median %7.2f ms  worst %7.2f ms  (painting thread %6.2f ms)\n", state, what, f.median,
+           f.worst, f.mainThreadMedian);
 }
 
 void measureState(MainWindowHarness& harness, const char* state, const Options& options) {

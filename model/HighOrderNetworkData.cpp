@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -18,7 +19,6 @@ moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const
 }
 
 HighOrderNetworkData::~HighOrderNetworkData() {
-    dropCurrentDifferenceNetwork();
     for (HighOrderNetwork* network : networks)
         delete network;
 }
@@ -28,27 +28,21 @@ void HighOrderNetworkData::failLoading(std::string const& message) {
     loadError = message;
 }
 
-void HighOrderNetworkData::dropCurrentDifferenceNetwork() {
-    if (current && current->isDifferenceNetwork()) {
-        delete current;
-        current = nullptr;
-    }
-}
-
 bool HighOrderNetworkData::makeNetworkCurrent(int const& i) {
     if (i < 0 || i >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
     current = networks[i];
+    differenceNetwork.reset();
     return true;
 }
 
 bool HighOrderNetworkData::makeDifferenceNetworkCurrent(int const& i, int const& j) {
     if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
-    current = new HighOrderNetwork();
-    current->setNetwork(nodes, networks[i], networks[j]);
+    auto difference = std::make_unique<HighOrderNetwork>();
+    difference->setNetwork(nodes, networks[i], networks[j]);
+    differenceNetwork = std::move(difference);
+    current = differenceNetwork.get();
     return true;
 }
 

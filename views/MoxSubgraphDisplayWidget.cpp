@@ -581,6 +581,7 @@ void MoxSubgraphDisplayWidget::drawTracing() {
     const float radius = 3.0f * std::sqrt(zoom);
     const float m1 = zoom > 1.0f ? 0.2f : 0.2f / std::sqrt(zoom);
     const float m2 = zoom > 1.0f ? 0.4f : 0.4f / std::sqrt(zoom);
+    FlatBatch batch(*this);
     if (isDifferenceShown() && legendChoice == 0)
         drawDifferenceNodes(shown, radius, m1, m2, step);
     else
@@ -691,6 +692,7 @@ void MoxSubgraphDisplayWidget::drawMouseOverLabel() {
 }
 
 void MoxSubgraphDisplayWidget::drawContribution() {
+    FlatBatch batch(*this);
     for (int i = 0; i < int(histItems.size()); ++i) {
         if (i != selectedHistItem)
             drawRect(histItems[i].min, histItems[i].max, getD3Color(histItems[i].rank), 1.0f, kBlack);
