@@ -2,6 +2,7 @@
 #define MOXVIEW_MAIN_WINDOW_H
 
 #include <QMainWindow>
+#include <memory>
 
 #include "ui_moxview.h"
 
@@ -15,7 +16,8 @@ class MoxCircularDisplayWidget;
 
 // The one window: side panels at the left, the OpenGL viewport in the middle, the table at the
 // right, all at fixed positions. It builds the data set and the views once the viewport has its
-// OpenGL context, and owns the single timer behind every animated transition.
+// OpenGL context, and owns the single timer behind every animated transition. It owns the data set
+// too, and deletes it after the views that read it.
 class MoxviewMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,6 +41,13 @@ public slots:
     void taxi();
 
 private:
+    // A data set is deleted through its concrete class only.
+    using OwnedDataSet = std::unique_ptr<HighOrderNetworkData, void (*)(HighOrderNetworkData*)>;
+    template <typename DataSet>
+    static OwnedDataSet own(DataSet* data) {
+        return OwnedDataSet(data, [](HighOrderNetworkData* d) { delete static_cast<DataSet*>(d); });
+    }
+
     // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
     // printed why) ends the program with a failure status instead, before any view is built.
     bool registerDataSet(HighOrderNetworkData* data);
@@ -58,6 +67,7 @@ private:
     MoxCircularDisplayWidget* circularView;
     float animationStep;
     int animationMode;
+    OwnedDataSet dataSet;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,6 +75,11 @@ MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int 
       edgeModeName(name + ".Edge Mode") {
     addMenuItem("Adjust Parameters", true, makeVec4f(0.0f, 0.0f, 0.0f, 0.0f));
     registerParameters();
+}
+
+MoxFirstOrderNetworkDisplayWidget::~MoxFirstOrderNetworkDisplayWidget() {
+    for (QPointer<QWidget>& window : parameterWindows)
+        delete window.data();
 }
 
 void MoxFirstOrderNetworkDisplayWidget::registerParameters() {
@@ -541,7 +547,8 @@ void MoxFirstOrderNetworkDisplayWidget::menuCallback(const std::string& item) {
     if (item != "Adjust Parameters")
         return;
     // A top-level window that stays open on its own; nobody closes it.
-    DataManager::sharedManager()->createInterface("", {edgeStraighteningName}, nullptr);
+    parameterWindows.push_back(
+        DataManager::sharedManager()->createInterface("", {edgeStraighteningName}, nullptr));
 }
 
 void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& name) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -14,38 +12,10 @@
 #include "MoxSourceTargetDisplayWidget.h"
 #include "MoxSubgraphDisplayWidget.h"
 #include "MoxviewMainWindow.h"
-#include "TaxiDataGenerator.h"
+#include "StartUpDirectory.h"
 #include "ViewportWidget.h"
 
 namespace {
-
-// The program finds its data at "../../data/" relative to its working directory, so each test
-// runs in root/work/bin of a folder of its own, with or without a small generated root/data.
-class StartUpDirectory {
-public:
-    explicit StartUpDirectory(bool withData) : previous(QDir::currentPath()) {
-        QDir(root.path()).mkpath("work/bin");
-        if (withData)
-            generateData();
-        QDir::setCurrent(root.path() + "/work/bin");
-    }
-    ~StartUpDirectory() { QDir::setCurrent(previous); }
-    const GenerationSummary& getSummary() const { return summary; }
-
-private:
-    void generateData() {
-        GeneratorOptions options;
-        options.dataRoot = (root.path() + "/data").toStdString();
-        options.scale = 0.05;
-        std::string error;
-        if (!TaxiDataGenerator(options).run(summary, error))
-            ADD_FAILURE() << error;
-    }
-
-    QTemporaryDir root;
-    QString previous;
-    GenerationSummary summary;
-};
 
 QRect rectangleOf(const DisplayWidget* view) {
     return QRect(view->getPosition().x, view->getPosition().y, view->getSize().x, view->getSize().y);
@@ -60,6 +30,7 @@ int64_t registeredPointer(const char* name) {
 
 TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
     StartUpDirectory directory(true);
+    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -83,6 +54,7 @@ TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
 
 TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
     StartUpDirectory directory(true);
+    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -116,6 +88,7 @@ TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
 
 TEST(MoxviewMainWindow, HidingTheAggregationViewGivesItsPlaceToTheSourceTargetView) {
     StartUpDirectory directory(true);
+    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -138,6 +111,7 @@ TEST(MoxviewMainWindow, DestroyingBeforeTheViewportWasInitialisedIsSafe) {
 
 TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
     StartUpDirectory directory(true);
+    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
