@@ -61,6 +61,9 @@ MoxviewMainWindow::~MoxviewMainWindow() {
 }
 
 void MoxviewMainWindow::prepareAnimation(const int& mode) {
+    // A view left out of the new animation would otherwise stay at the running one's step.
+    if (timer->isActive())
+        finishAnimation();
     animationStep = 0.0f;
     animationMode = mode;
     if ((mode & kSourceTargetAnimates) && sourceTargetView)
@@ -79,11 +82,21 @@ void MoxviewMainWindow::animate() {
         animationStep = 1.0f;
         timer->stop();
     }
+    giveAnimationStep();
+    viewport->updateGL();
+}
+
+void MoxviewMainWindow::finishAnimation() {
+    timer->stop();
+    animationStep = 1.0f;
+    giveAnimationStep();
+}
+
+void MoxviewMainWindow::giveAnimationStep() {
     if ((animationMode & kSourceTargetAnimates) && sourceTargetView)
         sourceTargetView->setAnimateStep(animationStep);
     if ((animationMode & kSubgraphAnimates) && subgraphView)
         subgraphView->setAnimateStep(clamp(1.0f, 0.0f, 2 * animationStep));
-    viewport->updateGL();
 }
 
 void MoxviewMainWindow::hideAggView(const bool& hide) {
@@ -108,6 +121,7 @@ bool MoxviewMainWindow::registerDataSet(HighOrderNetworkData* data) {
         return false;
     }
     DataManager::sharedManager()->createPointer("Data", int64_t(data), nullptr);
+    finishStartUpStep("Data");
     return true;
 }
 
@@ -116,17 +130,21 @@ void MoxviewMainWindow::createViews(HighOrderNetworkData* data) {
     subgraphView->setData(data);
     subgraphView->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
     viewport->addChild(subgraphView, "Subgraph Display");
+    finishStartUpStep("Subgraph Display");
 
     sourceTargetView = new MoxSourceTargetDisplayWidget(600, 400, 300, 400, "ST Display");
     sourceTargetView->setMoxData(data);
     viewport->addChild(sourceTargetView, "ST Display");
+    finishStartUpStep("ST Display");
 
     circularView = new MoxCircularDisplayWidget(600, 0, 300, 400, "Agg Display");
     circularView->setMoxData(data);
     viewport->addChild(circularView, "Agg Display");
+    finishStartUpStep("Agg Display");
 
     MoxTableViewWidget* table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", ui.centralWidget);
     table->show();
+    finishStartUpStep("Table View");
 }
 
 // A panel has rows only for registered names, and two views register theirs only when they get
@@ -141,6 +159,12 @@ void MoxviewMainWindow::createPanels() {
         panel->show();
         y += panel->height();
     }
+    finishStartUpStep("Panels");
+}
+
+void MoxviewMainWindow::finishStartUpStep(const std::string& step) {
+    if (startUpObserver)
+        startUpObserver(step);
 }
 
 void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const char* outlines,
@@ -158,6 +182,7 @@ void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const c
     firstOrderView->readEdgeBundles(bundleCache);
     firstOrderView->setNodeWeightType(0);
     viewport->addChild(firstOrderView, "Linked Display");
+    finishStartUpStep("Linked Display");
 }
 
 void MoxviewMainWindow::global_shipping() {

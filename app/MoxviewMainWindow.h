@@ -2,7 +2,10 @@
 #define MOXVIEW_MAIN_WINDOW_H
 
 #include <QMainWindow>
+
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ui_moxview.h"
 
@@ -32,6 +35,11 @@ public:
     MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView; }
     MoxCircularDisplayWidget* getCircularView() const { return circularView; }
 
+    // Hears the name of each start-up step as it finishes: "Data", then each view's name, "Table
+    // View" and "Panels". The start-up benchmark times the steps with it.
+    using StartUpObserver = std::function<void(const std::string& step)>;
+    void setStartUpObserver(StartUpObserver observer) { startUpObserver = std::move(observer); }
+
 public slots:
     void prepareAnimation(const int& mode);
     void startAnimation();
@@ -48,6 +56,10 @@ private:
         return OwnedDataSet(data, [](HighOrderNetworkData* d) { delete static_cast<DataSet*>(d); });
     }
 
+    // Ends a running animation at once: its views reach their last step.
+    void finishAnimation();
+    // Hands the current step to the views of the current animation.
+    void giveAnimationStep();
     // Registers a loaded data set as "Data"; a data set that failed to load (the data set has
     // printed why) ends the program with a failure status instead, before any view is built.
     bool registerDataSet(HighOrderNetworkData* data);
@@ -57,6 +69,7 @@ private:
     // The other views and the table, which are the same for every data set.
     void createViews(HighOrderNetworkData* data);
     void createPanels();
+    void finishStartUpStep(const std::string& step);
 
     Ui_MoxviewClass ui;
     QTimer* timer;
@@ -67,6 +80,7 @@ private:
     MoxCircularDisplayWidget* circularView;
     float animationStep;
     int animationMode;
+    StartUpObserver startUpObserver;
     OwnedDataSet dataSet;
 };
 

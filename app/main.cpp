@@ -4,6 +4,10 @@
 #include "MoxviewMainWindow.h"
 
 int main(int argc, char* argv[]) {
+    // The OpenGL viewport is a native window; without this its sibling widgets (the panels and the
+    // table) would each get a native window too, created, configured and exposed one by one before
+    // the first frame can be drawn.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
 
     // Every OpenGL widget created from here on is multisampled.

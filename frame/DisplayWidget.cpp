@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "ColorMap.h"
 #include "DataManager.h"
@@ -23,40 +24,35 @@ const float kLabelMargin = 5.0f;
 const float kCharWidthPerSize = 0.83f;
 const int kViewParameterBytes = 7 * int(sizeof(float));
 
-// Holders of each camera value, so that a value shared between views is released by the last one.
-std::map<const void*, int>& cameraValueHolders() {
-    static std::map<const void*, int> holders;
+// Every camera value a view holds, by address: a view handed another view's value as a plain
+// pointer joins its holders here, so that the value lives until the last of them goes.
+std::map<const void*, std::weak_ptr<void>>& cameraValueHolders() {
+    static std::map<const void*, std::weak_ptr<void>> holders;
     return holders;
 }
 
-void holdCameraValue(const void* value) {
-    ++cameraValueHolders()[value];
+template <typename T>
+std::shared_ptr<T> heldCameraValue(std::shared_ptr<T> value) {
+    cameraValueHolders()[value.get()] = value;
+    return value;
 }
 
-// True when the caller was the last holder and must delete the value.
-bool releaseCameraValue(const void* value) {
-    std::map<const void*, int>& holders = cameraValueHolders();
-    auto it = holders.find(value);
-    if (it == holders.end())
-        return true;
-    if (--it->second > 0)
-        return false;
-    holders.erase(it);
-    return true;
+// A value no view holds is taken over: its new holder releases it.
+template <typename T>
+std::shared_ptr<T> sharedCameraValue(typename std::shared_ptr<T>::element_type* value) {
+    const auto it = cameraValueHolders().find(value);
+    if (it != cameraValueHolders().end()) {
+        if (std::shared_ptr<void> held = it->second.lock())
+            return std::static_pointer_cast<T>(held);
+    }
+    return heldCameraValue(std::shared_ptr<T>(value));
 }
 
 template <typename T>
-void adoptCameraValue(T*& mine, T* other, bool isArray) {
-    if (other == nullptr || other == mine)
+void adoptCameraValue(std::shared_ptr<T>& mine, typename std::shared_ptr<T>::element_type* other) {
+    if (other == nullptr || other == mine.get())
         return;
-    if (releaseCameraValue(mine)) {
-        if (isArray)
-            delete[] mine;
-        else
-            delete mine;
-    }
-    mine = other;
-    holdCameraValue(mine);
+    mine = sharedCameraValue<T>(other);
 }
 
 // The lines of a text block; a final line end starts no further line.
@@ -80,35 +76,22 @@ DisplayWidget::DisplayWidget(int x, int y, int w, int h, std::string name)
       y(y),
       width(w),
       height(h),
-      cameraDistance(nullptr),
-      translation(nullptr),
+      cameraDistance(heldCameraValue(std::make_shared<float>(0.0f))),
+      translation(heldCameraValue(std::make_shared<vec2f>(makeVec2f(0.0f, 0.0f)))),
       name(name),
       viewport(nullptr),
       inRotation(false),
-      rotationQuat(nullptr),
+      rotationQuat(heldCameraValue(std::shared_ptr<float[]>(new float[4]))),
       previousMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       firstMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       textLineSpacing(0.1f) {
-    translation = new vec2f(makeVec2f(0.0f, 0.0f));
-    rotationQuat = new float[4];
-    cameraDistance = new float(0.0f);
-    holdCameraValue(translation);
-    holdCameraValue(rotationQuat);
-    holdCameraValue(cameraDistance);
-    trackball(rotationQuat, 0.0f, 0.0f, 0.0f, 0.0f);
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    trackball(rotationQuat.get(), 0.0f, 0.0f, 0.0f, 0.0f);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
 
     DataManager::sharedManager()->createPointer(name + ".Pointer", int64_t(this), nullptr);
 }
 
-DisplayWidget::~DisplayWidget() {
-    if (releaseCameraValue(cameraDistance))
-        delete cameraDistance;
-    if (releaseCameraValue(translation))
-        delete translation;
-    if (releaseCameraValue(rotationQuat))
-        delete[] rotationQuat;
-}
+DisplayWidget::~DisplayWidget() = default;
 
 // Default mouse protocol: right drag rotates, middle drag pans, the wheel changes the distance.
 
@@ -125,7 +108,7 @@ void DisplayWidget::mouseMoveEvent(const MouseEvent& e) {
         vec2f p1 = normalizeCoord(e.pos);
         float q[4];
         trackball(q, p0.x, p0.y, p1.x, p1.y);
-        add_quats(q, rotationQuat, rotationQuat);
+        add_quats(q, rotationQuat.get(), rotationQuat.get());
     } else if (previousMouseEvent.button == 2) {
         *translation += normalizeCoord(e.pos) - normalizeCoord(previousMouseEvent.pos);
     }
@@ -193,20 +176,20 @@ void DisplayWidget::makeCurrentGLContext() {
 // Camera
 
 float* DisplayWidget::getRotationMatrix() {
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
     return &rotationMatrix[0][0];
 }
 
 void DisplayWidget::setRotationQuatRef(float* q) {
-    adoptCameraValue(rotationQuat, q, true);
+    adoptCameraValue(rotationQuat, q);
 }
 
 void DisplayWidget::setCameraDistanceRef(float* d) {
-    adoptCameraValue(cameraDistance, d, false);
+    adoptCameraValue(cameraDistance, d);
 }
 
 void DisplayWidget::setTranslationRef(vec2f* t) {
-    adoptCameraValue(translation, t, false);
+    adoptCameraValue(translation, t);
 }
 
 void DisplayWidget::resetCamera() {
@@ -214,8 +197,8 @@ void DisplayWidget::resetCamera() {
     previousMouseEvent.button = 0;
     *translation = makeVec2f(0.0f, 0.0f);
     *cameraDistance = 0.0f;
-    trackball(rotationQuat, 0.0f, 0.0f, 0.0f, 0.0f);
-    build_rotmatrix(rotationMatrix, rotationQuat);
+    trackball(rotationQuat.get(), 0.0f, 0.0f, 0.0f, 0.0f);
+    build_rotmatrix(rotationMatrix, rotationQuat.get());
 }
 
 // Context menu
@@ -351,9 +334,9 @@ bool DisplayWidget::saveViewParameters(const char* path) {
     std::ofstream file;
     if (!open_file(file, path, true))
         return false;
-    file.write(reinterpret_cast<const char*>(cameraDistance), sizeof(float));
-    file.write(reinterpret_cast<const char*>(translation), 2 * sizeof(float));
-    file.write(reinterpret_cast<const char*>(rotationQuat), 4 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(cameraDistance.get()), sizeof(float));
+    file.write(reinterpret_cast<const char*>(translation.get()), 2 * sizeof(float));
+    file.write(reinterpret_cast<const char*>(rotationQuat.get()), 4 * sizeof(float));
     file.close();
     return !file.fail();
 }
@@ -727,9 +710,31 @@ void emitDisc(const vec3f& c, const vec3f& normal, const float& r) {
 
 // The 2D primitives draw unlit and blended; the caller's flags, line state and colour come back.
 // The lighting group is saved too because Mesa restores the light switches only with it.
-void DisplayWidget::beginFlat() {
+void DisplayWidget::beginFlatSaved() {
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
     enableFlatBlending();
+}
+
+// Inside a batch the state is saved and set once for the whole batch: a primitive then changes only
+// its line width and colour, which every primitive sets before it draws.
+void DisplayWidget::beginFlat() {
+    if (flatBatchDepth == 0)
+        beginFlatSaved();
+}
+
+void DisplayWidget::endFlat() {
+    if (flatBatchDepth == 0)
+        glPopAttrib();
+}
+
+DisplayWidget::FlatBatch::FlatBatch(DisplayWidget& view) : view(view) {
+    if (view.flatBatchDepth++ == 0)
+        view.beginFlatSaved();
+}
+
+DisplayWidget::FlatBatch::~FlatBatch() {
+    if (--view.flatBatchDepth == 0)
+        glPopAttrib();
 }
 
 void DisplayWidget::enableFlatBlending() {
@@ -814,7 +819,7 @@ void DisplayWidget::drawRect(const vec2f& p0, vec2f p1, const vec4f& fill, const
         emitRectCorners(r);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill, const float& lineWidth,
@@ -829,7 +834,7 @@ void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill
         emitCircleRim(c, r);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& color) {
@@ -840,7 +845,7 @@ void DisplayWidget::drawCircleHalo(const vec2f& c, const float& r, const vec4f& 
     setColor(color);
     emitCircleRim(c, r);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawDashedCircle(const vec2f& c, const float& r, const vec4f& fill,
@@ -860,7 +865,7 @@ void DisplayWidget::drawDashedCircle(const vec2f& c, const float& r, const vec4f
         }
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawLine(const vec2f& a, const vec2f& b, const float& lineWidth, const vec4f& color) {
@@ -871,7 +876,7 @@ void DisplayWidget::drawLine(const vec2f& a, const vec2f& b, const float& lineWi
     glVertex(a);
     glVertex(b);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawHorizontalCurve(const vec2f& a, vec2f b, const float& lineWidth, const vec4f& color) {
@@ -895,7 +900,7 @@ void DisplayWidget::drawHorizontalCurve(const vec2f& a, vec2f b, const float& li
         }
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, const float& a0,
@@ -937,7 +942,7 @@ void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, co
         glVertex(clockPoint(c, r1, angles[n]));
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArc(const vec2f& c, const float& r0, const float& r1, const float& a1,
@@ -955,7 +960,7 @@ void DisplayWidget::drawPie(const vec2f& c, const float& r, const float& a, cons
     for (int k = 1; k <= n; ++k)
         glVertex(clockPoint(c, r, float(k) * a / float(n)));
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquare(const vec2f& c, const float& size, const vec4f& fill, const float& lineWidth,
@@ -985,7 +990,7 @@ void DisplayWidget::drawSquare(const vec2f& c, const float& size, const vec4f& c
         glVertex(upperRight), glVertex(upperLeft), glVertex(lowerLeft), glVertex(lowerRight);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquareLeftRight(const vec2f& c, const float& size, const vec4f& left,
@@ -1021,7 +1026,7 @@ void DisplayWidget::drawTriangle(const vec2f& c, const float& size, const vec4f&
     drawTriangleVertices(makeVec2f(c.x, c.y + size * sqrt3 / 3.0f),
                          makeVec2f(c.x - size / 2.0f, c.y - size * sqrt3 / 6.0f),
                          makeVec2f(c.x + size / 2.0f, c.y - size * sqrt3 / 6.0f), fill, lineWidth, lineColor);
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawTriangle(const vec2f& a, vec2f b, const vec4f& fill, const float& lineWidth,
@@ -1030,7 +1035,7 @@ void DisplayWidget::drawTriangle(const vec2f& a, vec2f b, const vec4f& fill, con
     const vec2f h = makeVec2f(0.5f * d.y, 0.5f * d.x);
     beginFlat();
     drawTriangleVertices(a, b + h, b - h, fill, lineWidth, lineColor);
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawArrow(const vec2f& a, vec2f b, const float& headSize, const float& offset,
@@ -1041,7 +1046,7 @@ void DisplayWidget::drawArrow(const vec2f& a, vec2f b, const float& headSize, co
     const float sine = 0.5f;
     const vec2f left = makeVec2f(cosine * u.x - sine * u.y, sine * u.x + cosine * u.y);
     const vec2f right = makeVec2f(cosine * u.x + sine * u.y, -sine * u.x + cosine * u.y);
-    beginFlat();
+    beginFlatSaved();
     glLineWidth(lineWidth);
     setColor(color);
     glBegin(GL_LINES);
@@ -1084,7 +1089,7 @@ void DisplayWidget::drawCurve(const vec2f& a, vec2f b, const float& curvature, c
     for (const vec2f& p : points)
         glVertex(p);
     glEnd();
-    glPopAttrib();
+    endFlat();
     if (headSize > 0.1f && points.size() >= 2)
         drawArrow(points[points.size() - 2], points.back(), headSize, 0.0f, lineWidth, color);
 }
@@ -1099,7 +1104,7 @@ void DisplayWidget::drawRectHalo(const vec2f& p0, vec2f p1, const vec4f& color) 
     emitRectCorners(r);
     glVertex2f(r.maxX, r.maxY);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawSquareHalo(const vec2f& c, const float& size, const vec4f& color) {
@@ -1128,7 +1133,7 @@ void DisplayWidget::drawPentagon(const vec2f& c, const float& r, const vec4f& fi
             glVertex(v);
         glEnd();
     }
-    glPopAttrib();
+    endFlat();
 }
 
 void DisplayWidget::drawPentagonHalo(const vec2f& c, const float& r, const vec4f& color) {
@@ -1142,7 +1147,7 @@ void DisplayWidget::drawPentagonHalo(const vec2f& c, const float& r, const vec4f
         glVertex(v);
     glVertex(vertices[0]);
     glEnd();
-    glPopAttrib();
+    endFlat();
 }
 
 // 3-D glyphs
@@ -1180,7 +1185,7 @@ void DisplayWidget::drawBox(const vec3f& c, const vec3f& size, const vec4f& colo
 
 void DisplayWidget::drawBoxFrame(const vec3f& c, const vec3f& size, const float& lineWidth,
                                  const vec4f& color) {
-    beginFlat();
+    beginFlatSaved();
     glLineWidth(lineWidth);
     setColor(color);
     emitBoxEdges(c - 0.5f * size, c + 0.5f * size);
@@ -1192,7 +1197,7 @@ void DisplayWidget::drawCube(const vec3f& c, const float& size, const vec4f& col
 }
 
 void DisplayWidget::drawVolume(float* values, int nx, int ny, int nz, float dx, float dy, float dz) {
-    beginFlat();
+    beginFlatSaved();
     for (int z = 0; z < nz; ++z) {
         for (int y = 0; y < ny; ++y) {
             for (int x = 0; x < nx; ++x) {
@@ -1267,7 +1272,7 @@ void DisplayWidget::drawView(const vec3f& eye, const vec3f& direction, const vec
     const vec3f centre = eye + distance * d;
     const vec3f corners[4] = {centre + half * right + half * top, centre - half * right + half * top,
                               centre - half * right - half * top, centre + half * right - half * top};
-    beginFlat();
+    beginFlatSaved();
     glDisable(GL_DEPTH_TEST);
     glLineWidth(2.0f);
     setColor(color);

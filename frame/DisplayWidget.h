@@ -8,6 +8,7 @@
 // Views include this before any Qt header, so GLEW comes first as it must.
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,14 @@ public:
     bool isCtrlPressed() const;
     void makeCurrentGLContext();
 
-    // Camera. The three values are separate heap objects so that views can share them.
+    // Camera. The three values are separate heap objects so that views can share them; a shared value
+    // lives until the last view holding it goes.
     float getCameraDistance() const { return *cameraDistance; }
     vec2f getTranslation() const { return *translation; }
     float* getRotationMatrix();
-    float* getRotationQuat() { return rotationQuat; }
-    float* getCameraDistanceRef() { return cameraDistance; }
-    vec2f* getTranslationRef() { return translation; }
+    float* getRotationQuat() { return rotationQuat.get(); }
+    float* getCameraDistanceRef() { return cameraDistance.get(); }
+    vec2f* getTranslationRef() { return translation.get(); }
     void setRotationQuatRef(float* q);
     void setCameraDistanceRef(float* d);
     void setTranslationRef(vec2f* t);
@@ -220,17 +222,31 @@ protected:
     // Unlit drawing blended by source alpha: the state of every flat, translucent drawing pass.
     static void enableFlatBlending();
 
+    // Saves the state once for a loop of many 2-D primitives and restores it when the loop's scope
+    // ends, instead of a save and restore per primitive, which costs far more than the drawing of a
+    // small circle or curve. Within the batch the primitives draw exactly as they do alone.
+    class FlatBatch {
+    public:
+        explicit FlatBatch(DisplayWidget& view);
+        ~FlatBatch();
+        FlatBatch(const FlatBatch&) = delete;
+        FlatBatch& operator=(const FlatBatch&) = delete;
+
+    private:
+        DisplayWidget& view;
+    };
+
     CursorShapeType cursorType;
     int x;
     int y;
     int width;
     int height;
-    float* cameraDistance;
-    vec2f* translation;
+    std::shared_ptr<float> cameraDistance;
+    std::shared_ptr<vec2f> translation;
     std::string name;
     ViewportWidget* viewport;
     bool inRotation;
-    float* rotationQuat;
+    std::shared_ptr<float[]> rotationQuat;
     float rotationMatrix[4][4];
     MouseEvent previousMouseEvent;
     MouseEvent firstMouseEvent;
@@ -239,8 +255,12 @@ protected:
     float textLineSpacing;
 
 private:
+    void beginFlatSaved();
     void beginFlat();
+    void endFlat();
     void beginLit();
+
+    int flatBatchDepth = 0;
 };
 
 #endif

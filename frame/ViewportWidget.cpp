@@ -51,6 +51,15 @@ QString askImageFileName(QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, "Save Image", "./", "Images (*.bmp)");
 }
 
+// A save dialog with a single file type appends that type's suffix to a name typed without one,
+// as Qt's own dialog does with a default suffix: only a file name with no dot at all gets it.
+QString withImageSuffix(const QString& path) {
+    const QString fileName = path.mid(path.lastIndexOf('/') + 1);
+    if (fileName.isEmpty() || fileName.contains('.'))
+        return path;
+    return path + ".bmp";
+}
+
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
 }
@@ -301,7 +310,7 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
 // Screenshot
 
 bool ViewportWidget::saveImage() {
-    QString path = fileNameAsker(this);
+    QString path = withImageSuffix(fileNameAsker(this));
     // The dialog swallowed the Control release; without this every later key would be dropped.
     bCtrlPressed = false;
     if (path.isEmpty())

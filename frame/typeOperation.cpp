@@ -1,12 +1,15 @@
 #include "typeOperation.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 template <typename Stream>
 bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, const bool& binary) {
-    if (binary) mode |= std::ios_base::binary;
+    if (binary)
+        mode |= std::ios_base::binary;
     stream.open(path, mode);
     if (!stream.is_open()) {
         printf("Fail to read file: %s.\n", path);
@@ -18,6 +21,13 @@ bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, 
 }  // namespace
 
 bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
+    // A folder opens as a stream too, and reading it throws or yields nonsense sizes: only regular
+    // files (or links to them) are data.
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        printf("Fail to read file: %s.\n", path);
+        return false;
+    }
     return openStream(stream, path, std::ios_base::in, binary);
 }
 

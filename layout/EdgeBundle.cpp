@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <unordered_map>
 
-#if defined(__SSE2__)
+// Built with EDGE_BUNDLE_SCALAR_ONLY, the bundler leaves out its vector forms: the tests build it so
+// once more to hold the scalar path to the same bits as the vector one.
+#if defined(__SSE2__) && !defined(EDGE_BUNDLE_SCALAR_ONLY)
+#define EDGE_BUNDLE_HAS_SSE2_KERNELS 1
 #include <immintrin.h>
 #endif
 
@@ -380,7 +383,7 @@ struct PairTerm {
     bool inOrder;
 };
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(EDGE_BUNDLE_HAS_SSE2_KERNELS) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define EDGE_BUNDLE_HAS_AVX2_KERNELS 1
 // Eight-lane forms of the attraction loops, for processors that have AVX2 (chosen at run time).
 // They perform the same correctly rounded operations as the scalar code, lane by lane.
@@ -701,7 +704,7 @@ private:
     }
 
     // Returns where the partners that the vector forms left begin.
-    const PairTerm* attractRunInVectors(const PairTerm* begin, const PairTerm* end) {
+    const PairTerm* attractRunInVectors(const PairTerm* begin, [[maybe_unused]] const PairTerm* end) {
 #if defined(EDGE_BUNDLE_HAS_AVX2_KERNELS)
         if (n_ >= 2 && hasAvx2()) {
             float* points = points_.data();
@@ -717,14 +720,14 @@ private:
             return end;
         }
 #endif
-#if defined(__SSE2__)
+#if defined(EDGE_BUNDLE_HAS_SSE2_KERNELS)
         if (n_ == 1)
             return attractRunOfOnes(begin, end);
 #endif
         return begin;
     }
 
-#if defined(__SSE2__)
+#if defined(EDGE_BUNDLE_HAS_SSE2_KERNELS)
     // Four lanes of attractionComponent; sqrt and division are correctly rounded, as in the scalar.
     static void attraction4(__m128 dx, __m128 dy, __m128 C, __m128& ax, __m128& ay) {
         const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 #include "TextParsing.h"
@@ -31,6 +33,16 @@ int const numMonths = 12;
 int const maxTypeBars = 10;
 int const realmWeight = 6;
 int const pageRankDiffWeight = 3;
+
+// A vessel count: a whole number, not negative.
+bool parseCount(std::string_view field, int& count) {
+    return parseInt(field, count) && count >= 0;
+}
+
+// Counts are summed in 64 bits; a bar shows at most what an int holds.
+int clampedCount(int64_t const& count) {
+    return int(std::min<int64_t>(count, std::numeric_limits<int>::max()));
+}
 
 std::string formatted(char const* format, double value) {
     char text[64];
@@ -81,21 +93,22 @@ bool GlobalShippingDataManager::read_port(std::map<std::string, int>& countryInd
     auto readPort = [&](std::string_view line) {
         if (isBlankText(line))
             return true;
-        std::string_view fields[8];
-        for (std::string_view& field : fields)
-            field = nextField(line, ',');
-        PortInfoType port{};
-        double y = 0.0, x = 0.0, temperature = 0.0, salinity = 0.0;
-        // A line with a malformed number is left out whole: a port id read as 0 would replace port 0.
-        if (!parseInt(fields[0], port.id) || !parseDouble(fields[2], y) || !parseDouble(fields[3], x) ||
-            !parseDouble(fields[4], temperature) || !parseDouble(fields[5], salinity))
+        // Spreadsheets quote a name with a comma; a field the line lacks is empty.
+        std::vector<std::string> fields;
+        if (!splitCsvLine(line, fields))
             return false;
-        port.location = makeVec2f(float(x), float(y));
-        port.temperature = float(temperature);
-        port.salinity = float(salinity);
-        port.countryIdx = getItemIndex(countryIndex, std::string(fields[1]));
-        port.ecoRegionIdx = getItemIndex(ecoRegionIndex, std::string(fields[6]));
-        port.name = std::string(fields[7]);
+        fields.resize(std::max<size_t>(fields.size(), 8));
+        PortInfoType port{};
+        float y = 0.0f, x = 0.0f;
+        // A line with a malformed number is left out whole: a port id read as 0 would replace port 0.
+        if (!parseInt(fields[0], port.id) || !parseNarrowedFloat(fields[2], y) ||
+            !parseNarrowedFloat(fields[3], x) || !parseNarrowedFloat(fields[4], port.temperature) ||
+            !parseNarrowedFloat(fields[5], port.salinity))
+            return false;
+        port.location = makeVec2f(x, y);
+        port.countryIdx = getItemIndex(countryIndex, fields[1]);
+        port.ecoRegionIdx = getItemIndex(ecoRegionIndex, fields[6]);
+        port.name = fields[7];
         ports[port.id] = port;
         return true;
     };
@@ -159,21 +172,23 @@ bool GlobalShippingDataManager::read_ho_rank(std::map<int, PortInfoType>& ports)
 bool GlobalShippingDataManager::read_vessel_type_counts(
     std::vector<std::map<std::string, int>>& vesselTypeCounts) {
     std::string path = root + typeCountsPath;
-    // Every line makes an edge's counts, a malformed one those before its first bad number.
+    // Every line makes an edge's counts, a malformed one those before its first bad count. Type
+    // names with a comma come in double quotes.
     auto readEdgeCounts = [&](std::string_view line) {
         std::map<std::string, int>& counts = vesselTypeCounts.emplace_back();
         int n = 0;
-        bool wellFormed = parseInt(nextField(line, ','), n);
+        bool wellFormed = parseCount(nextField(line, ','), n);
+        std::string type;
         for (int k = 0; wellFormed && k < n && !line.empty(); ++k) {
-            std::string type(nextField(line, ','));
+            wellFormed = nextCsvField(line, type);
             int count = 0;
-            wellFormed = parseInt(nextField(line, ','), count);
+            wellFormed = wellFormed && parseCount(nextField(line, ','), count);
             if (wellFormed)
                 counts[type] = count;
         }
         return wellFormed;
     };
-    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse",
+    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse or is negative",
                           "the counts after it are left out", readEdgeCounts);
 }
 
@@ -182,16 +197,16 @@ bool GlobalShippingDataManager::read_vessel_time_counts(std::vector<std::vector<
     auto readEdgeCounts = [&](std::string_view line) {
         std::vector<int>& counts = vesselTimeCounts.emplace_back();
         int n = 0;
-        bool wellFormed = readIntPrefix(line, n);
+        bool wellFormed = readIntPrefix(line, n) && n >= 0;
         for (int k = 0; wellFormed && k < n && !isBlankText(line); ++k) {
             int count = 0;
-            wellFormed = readIntPrefix(line, count);
+            wellFormed = readIntPrefix(line, count) && count >= 0;
             if (wellFormed)
                 counts.push_back(count);
         }
         return wellFormed;
     };
-    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse",
+    return readTableLines(path.c_str(), FirstLine::data, "A count that does not parse or is negative",
                           "the counts after it are left out", readEdgeCounts);
 }
 
@@ -209,7 +224,7 @@ bool GlobalShippingDataManager::write_vessel_type_counts(
     for (auto const& counts : vesselTypeCounts) {
         file << counts.size() << ',';
         for (auto const& entry : counts)
-            file << entry.first << ',' << entry.second << ',';
+            file << csvField(entry.first) << ',' << entry.second << ',';
         file << '\n';
     }
     return bool(file);
@@ -433,19 +448,25 @@ void GlobalShippingDataManager::getEdgeAssociateHistogram(std::vector<moxNameHis
 
 void GlobalShippingDataManager::getEdgeAssociateHistogram(std::vector<moxNameHistogram>& out,
                                                           std::vector<int> const& edgeIds) {
-    std::map<std::string, int> types;
-    std::vector<int> monthCounts(numMonths, 0);
+    std::map<std::string, int64_t> typeSums;
+    std::vector<int64_t> monthSums(numMonths, 0);
     // An edge beyond the counts files has no counts.
     for (int e : edgeIds) {
         if (e >= 0 && e < int(vesselTypeCounts.size()))
             for (auto const& entry : vesselTypeCounts[e])
-                types[entry.first] += entry.second;
+                typeSums[entry.first] += entry.second;
         if (e >= 0 && e < int(vesselTimeCounts.size())) {
             std::vector<int> const& counts = vesselTimeCounts[e];
             for (int m = 0; m < numMonths && m < int(counts.size()); ++m)
-                monthCounts[m] += counts[m];
+                monthSums[m] += counts[m];
         }
     }
+    std::map<std::string, int> types;
+    for (auto const& entry : typeSums)
+        types.emplace_hint(types.end(), entry.first, clampedCount(entry.second));
+    std::vector<int> monthCounts(numMonths, 0);
+    for (int m = 0; m < numMonths; ++m)
+        monthCounts[m] = clampedCount(monthSums[m]);
     genHistogram(out, types, monthCounts);
 }
 
@@ -470,7 +491,7 @@ void GlobalShippingDataManager::genHistogram(std::vector<moxNameHistogram>& out,
                          [&items](size_t a, size_t b) { return items[a].value < items[b].value; });
         size_t const numMerged = items.size() - (maxTypeBars - 1);
         std::vector<bool> merged(items.size(), false);
-        int mergedCount = 0;
+        int64_t mergedCount = 0;
         for (size_t k = 0; k < numMerged; ++k) {
             merged[byCount[k]] = true;
             mergedCount += items[byCount[k]].value;
@@ -479,7 +500,7 @@ void GlobalShippingDataManager::genHistogram(std::vector<moxNameHistogram>& out,
         for (size_t k = 0; k < items.size(); ++k)
             if (!merged[k])
                 kept.push_back(items[k]);
-        kept.push_back(makeMoxNameHistogramItem(otherTypes, mergedCount));
+        kept.push_back(makeMoxNameHistogramItem(otherTypes, clampedCount(mergedCount)));
         items.swap(kept);
     }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -18,7 +19,6 @@ moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const
 }
 
 HighOrderNetworkData::~HighOrderNetworkData() {
-    dropCurrentDifferenceNetwork();
     for (HighOrderNetwork* network : networks)
         delete network;
 }
@@ -28,27 +28,21 @@ void HighOrderNetworkData::failLoading(std::string const& message) {
     loadError = message;
 }
 
-void HighOrderNetworkData::dropCurrentDifferenceNetwork() {
-    if (current && current->isDifferenceNetwork()) {
-        delete current;
-        current = nullptr;
-    }
-}
-
 bool HighOrderNetworkData::makeNetworkCurrent(int const& i) {
     if (i < 0 || i >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
     current = networks[i];
+    differenceNetwork.reset();
     return true;
 }
 
 bool HighOrderNetworkData::makeDifferenceNetworkCurrent(int const& i, int const& j) {
     if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
         return false;
-    dropCurrentDifferenceNetwork();
-    current = new HighOrderNetwork();
-    current->setNetwork(nodes, networks[i], networks[j]);
+    auto difference = std::make_unique<HighOrderNetwork>();
+    difference->setNetwork(nodes, networks[i], networks[j]);
+    differenceNetwork = std::move(difference);
+    current = differenceNetwork.get();
     return true;
 }
 
@@ -154,10 +148,20 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
     }
 
     networkEdges.assign(entries.size(), std::map<vec2i, float>());
+    int numRead = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string path = std::string(dir) + entries[k];
-        readMox(nodeIndex, networkEdges[k], path.c_str());
+        // A network file that cannot be read stays an empty network, with open_file's message.
+        if (readMox(nodeIndex, networkEdges[k], path.c_str()))
+            ++numRead;
         networkNames.push_back(shortNetworkName(entries[k]));
+    }
+    if (numRead == 0) {
+        failLoading("none of the network files that " + metaPath +
+                    " lists can be read; the data set has no networks.");
+        networkEdges.clear();
+        networkNames.clear();
+        return false;
     }
 
     keysInNumberOrder(nodeIndex, nodes);
@@ -172,25 +176,64 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
 
 namespace {
 
-// A node text of a network file as far as it has been looked at: whether its ids are valid, and
-// its number once a line with it has been accepted.
+// A node text of a network file as far as it has been looked at: whether it starts with an id,
+// whether its ids are valid, and its number once a line with it has been accepted.
 struct NodeText {
+    bool hasId = false;
     bool valid = false;
     int number = -1;
     HighOrderNode node;
 };
 
-// Replaces entries of edges by the weights of lines, the later of two lines with the same key
-// winning. Sorting first lets an empty map be filled in one pass.
-void storeEdges(std::vector<std::pair<vec2i, float>>& lines, std::map<vec2i, float>& edges) {
+struct NetworkLine {
+    vec2i key;
+    float weight;
+    int lineNumber;
+};
+
+// The lines in key order, the later of two lines with the same key alone kept.
+std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines) {
     std::stable_sort(lines.begin(), lines.end(),
-                     [](auto const& a, auto const& b) { return a.first < b.first; });
-    for (size_t k = 0; k < lines.size(); ++k) {
-        bool const laterLineWithSameKey = k + 1 < lines.size() && !(lines[k].first < lines[k + 1].first);
-        // Keys arrive ascending: the end is where each one goes into a map filled here alone.
-        if (!laterLineWithSameKey)
-            edges.insert_or_assign(edges.end(), lines[k].first, lines[k].second);
+                     [](NetworkLine const& a, NetworkLine const& b) { return a.key < b.key; });
+    std::vector<NetworkLine> latest;
+    latest.reserve(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (k + 1 == lines.size() || lines[k].key < lines[k + 1].key)
+            latest.push_back(lines[k]);
+    return latest;
+}
+
+// Moves the edges into the map, except those of a source node whose out-going weights add up to
+// more than a float holds: its probabilities would all be 0. Their lines count as bad weights.
+// The sum is taken in the order in which a network adds the weights up.
+void storeEdges(std::vector<NetworkLine> const& lines, std::map<vec2i, float>& edges,
+                MalformedLines& badWeights) {
+    for (size_t first = 0; first < lines.size();) {
+        size_t last = first;
+        float total = 0.0f;
+        for (; last < lines.size() && lines[last].key.x == lines[first].key.x; ++last)
+            total += lines[last].weight;
+        for (size_t k = first; k < last; ++k) {
+            if (std::isfinite(total))
+                edges.insert_or_assign(edges.end(), lines[k].key, lines[k].weight);
+            else
+                badWeights.add(lines[k].lineNumber);
+        }
+        first = last;
     }
+}
+
+// One summary line for the lines of a network file that were not used.
+void reportSkippedLines(char const* path, MalformedLines const& badWeights,
+                        MalformedLines const& unknownPlaces) {
+    std::string parts;
+    if (badWeights.count() > 0)
+        parts = badWeights.describe("with a weight that is missing, not a number, not positive or too large");
+    if (unknownPlaces.count() > 0)
+        parts += (parts.empty() ? "" : "; ") +
+                 unknownPlaces.describe("with a node that names no place of the data set");
+    if (!parts.empty())
+        printf("Lines of %s skipped: %s.\n", path, parts.c_str());
 }
 
 }  // namespace
@@ -206,22 +249,27 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     auto lookUp = [&](std::string_view nodeText) -> NodeText& {
         auto [entry, inserted] = seen.try_emplace(nodeText);
         if (inserted) {
-            parseNodeText(nodeText, entry->second.node.path);
-            entry->second.valid = isHONodeValid(entry->second.node.path);
+            NodeText& parsed = entry->second;
+            parsed.hasId = parseNodeText(nodeText, parsed.node.path);
+            parsed.valid = parsed.hasId && isHONodeValid(parsed.node.path);
         }
         return entry->second;
     };
 
-    std::vector<std::pair<vec2i, float>> accepted;
-    MalformedLines badWeights;
+    std::vector<NetworkLine> accepted;
+    MalformedLines badWeights, unknownPlaces;
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
         NodeText& source = lookUp(nextField(line, ','));
         NodeText& target = lookUp(nextField(line, ','));
-        // Header and empty lines end here: their node texts parse to [-1].
-        if (!source.valid || !target.valid)
+        if (!source.valid || !target.valid) {
+            // A header or an empty line has no node id at all and is no edge; a line with an id
+            // whose node names a place the data set does not have, or no place, is an edge lost.
+            if (source.hasId || target.hasId)
+                unknownPlaces.add(lines.lineNumber());
             continue;
+        }
         float weight = 0.0f;
         if (!parseFloat(line, weight) || !(weight > 0.0f)) {
             badWeights.add(lines.lineNumber());
@@ -233,11 +281,10 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
             source.number = getItemIndex(index, source.node);
         if (target.number < 0)
             target.number = getItemIndex(index, target.node);
-        accepted.emplace_back(makeVec2i(source.number, target.number), weight);
+        accepted.push_back(NetworkLine{makeVec2i(source.number, target.number), weight, lines.lineNumber()});
     }
-    storeEdges(accepted, edges);
-    badWeights.report(path, "A weight that is missing, not a number or not positive",
-                      "those lines are skipped");
+    storeEdges(latestLinePerKey(std::move(accepted)), edges, badWeights);
+    reportSkippedLines(path, badWeights, unknownPlaces);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #define MOXVIEW_HIGH_ORDER_NETWORK_DATA_H
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ public:
 protected:
     HighOrderNetworkData() = default;
     // Not virtual: a data set is destroyed through its concrete class only. Deletes the networks
-    // the data set owns, those read from files and a current difference network.
+    // read from files.
     ~HighOrderNetworkData();
 
     // Reads the meta file and every network file it names; false after a fatal error of the
@@ -119,8 +120,6 @@ protected:
     bool loadNetworks(std::string const& dir, std::string const& averagePath, std::string const& attribPath);
     // Reports a fatal loading error on one line and marks the data set as not loaded.
     void failLoading(std::string const& message);
-    // Deletes the current network when it is a difference network this data set created.
-    void dropCurrentDifferenceNetwork();
     // Make network i, or the difference network of networks i and j, current; an invalid index
     // changes nothing and gives false.
     bool makeNetworkCurrent(int const& i);
@@ -137,7 +136,10 @@ protected:
     std::vector<std::vector<float>> diffMatrix;
     std::vector<float> neighborDiffs;
     float maxDiff = 0.0f;
+    // One of the networks or the difference network; never owning.
     HighOrderNetwork* current = nullptr;
+    // The difference network of the last pair chosen, while it is the current one.
+    std::unique_ptr<HighOrderNetwork> differenceNetwork;
     std::vector<std::string> foWeightNames;
     std::vector<std::map<int, float>> foWeights;
     std::vector<vec2f> hoNodePositions;

@@ -11,6 +11,28 @@ namespace {
 char const* const defaultFolder = "../../data/NYC-data/";
 int const numWeights = 2;
 
+struct RegionRow {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string name;
+    std::string borough;
+};
+
+// One line of the region table: x, y, region name, borough, as spreadsheets write them (a name
+// with a comma in double quotes). False when a field is missing or a coordinate is no number;
+// what could be read is still in row.
+bool parseRegionRow(std::string_view line, RegionRow& row) {
+    std::vector<std::string> fields;
+    bool const quotesClosed = splitCsvLine(line, fields);
+    bool const complete = fields.size() >= 4;
+    fields.resize(std::max<size_t>(fields.size(), 4));
+    row.name = fields[2];
+    row.borough = fields[3];
+    bool const xParsed = parseNarrowedFloat(fields[0], row.x);
+    bool const yParsed = parseNarrowedFloat(fields[1], row.y);
+    return quotesClosed && complete && xParsed && yParsed;
+}
+
 }  // namespace
 
 TaxiDataManager::TaxiDataManager() : TaxiDataManager(defaultFolder) {}
@@ -22,6 +44,11 @@ TaxiDataManager::TaxiDataManager(std::string const& folder) : folder(folder) {
     printf("Reading regions information.\n");
     if (!readRegions(regionNames, boroughNames, regions)) {
         failLoading("the region table " + regionPath + " cannot be read; the data set is not loaded.");
+        return;
+    }
+    if (regions.empty()) {
+        // Without regions every network line would be dropped and the views left empty.
+        failLoading("the region table " + regionPath + " has no region lines; the data set is not loaded.");
         return;
     }
     printf("Finished.\n");
@@ -53,25 +80,23 @@ bool TaxiDataManager::readRegions(std::vector<std::string>& regionNames,
     std::map<std::string, int> nameIndex, boroughIndex;
     MalformedLines badLines;
     for (size_t k = 1; k < lines.size(); ++k) {
-        std::string_view rest = lines[k];
-        bool complete = std::count(rest.begin(), rest.end(), ',') >= 3;
-        std::string_view x = nextField(rest, ',');
-        std::string_view y = nextField(rest, ',');
-        std::string name(nextField(rest, ','));
-        std::string borough(nextField(rest, ','));
-        double xValue = 0.0, yValue = 0.0;
-        bool xParsed = parseDouble(x, xValue);
-        bool yParsed = parseDouble(y, yValue);
-        if (!complete || !xParsed || !yParsed)
+        RegionRow row;
+        if (!parseRegionRow(lines[k], row))
             badLines.add(int(k) + 1);
         TaxiRegionInfoType region;
-        region.nameIdx = getItemIndex(nameIndex, name);
-        region.boroughIdx = getItemIndex(boroughIndex, borough);
-        region.location = makeVec2f(float(xValue), float(yValue));
+        region.nameIdx = getItemIndex(nameIndex, row.name);
+        region.boroughIdx = getItemIndex(boroughIndex, row.borough);
+        region.location = makeVec2f(row.x, row.y);
         regions.push_back(region);
     }
     badLines.report(path.c_str(), "Fewer than four fields or a coordinate that is not a number",
                     "the missing values are read as empty names and 0");
+    RegionRow firstRow;
+    if (!lines.empty() && parseRegionRow(lines[0], firstRow))
+        printf(
+            "The first line of %s is a region, not a header; it is skipped as the header, so the regions "
+            "start at line 2.\n",
+            path.c_str());
 
     keysInNumberOrder(nameIndex, regionNames);
     keysInNumberOrder(boroughIndex, boroughNames);

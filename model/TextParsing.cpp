@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <limits>
+#include <stdexcept>
 
 #include "typeOperation.h"
 
@@ -13,19 +14,22 @@ bool readWholeFile(char const* path, std::string& text) {
     std::ifstream file;
     if (!open_file(file, path, false))
         return false;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0) {
-        // Not a seekable file: read it as a stream.
-        file.clear();
+    // open_file lets only regular files through, so the size is known; a read error still must not
+    // end the program.
+    try {
+        file.seekg(0, std::ios::end);
+        std::streamoff size = file.tellg();
         file.seekg(0);
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        return true;
+        if (size < 0 || !file)
+            throw std::ios_base::failure("no size");
+        text.resize(size_t(size));
+        file.read(text.data(), size);
+        text.resize(size_t(file.gcount()));
+    } catch (std::exception const&) {
+        text.clear();
+        printf("Fail to read file: %s.\n", path);
+        return false;
     }
-    file.seekg(0);
-    text.resize(size_t(size));
-    file.read(text.data(), size);
-    text.resize(size_t(file.gcount()));
     return true;
 }
 
@@ -114,6 +118,17 @@ bool readIntPrefix(std::string_view& text, int& value) {
 
 namespace {
 
+// A stream takes an 'e' after the digits as the start of an exponent and fails when no digit
+// follows it ("2100e", "5.e+"); from_chars stops before the 'e' instead.
+bool danglingExponent(char const* p, char const* end) {
+    if (p == end || (*p != 'e' && *p != 'E'))
+        return false;
+    ++p;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    return p == end || !isDigit(*p);
+}
+
 template <typename Real>
 bool readRealPrefix(std::string_view& text, Real& value) {
     char const* p = numberStart(text);
@@ -126,7 +141,7 @@ bool readRealPrefix(std::string_view& text, Real& value) {
         return false;
     Real parsed = 0;
     auto [next, error] = std::from_chars(p, end, parsed);
-    if (error != std::errc() || !std::isfinite(parsed))
+    if (error != std::errc() || !std::isfinite(parsed) || danglingExponent(next, end))
         return false;
     value = parsed;
     text.remove_prefix(size_t(next - text.data()));
@@ -173,9 +188,21 @@ bool parseDouble(std::string_view field, double& value) {
     return parseWhole(field, value, readDoublePrefix);
 }
 
+bool parseNarrowedFloat(std::string_view field, float& value) {
+    double parsed = 0.0;
+    if (!parseDouble(field, parsed) || std::fabs(parsed) > double(std::numeric_limits<float>::max()))
+        return false;
+    value = float(parsed);
+    return true;
+}
+
 void MalformedLines::add(int const& lineNumber) {
-    if (numLines++ == 0)
+    if (numLines++ == 0 || lineNumber < firstLine)
         firstLine = lineNumber;
+}
+
+std::string MalformedLines::describe(char const* what) const {
+    return std::to_string(numLines) + " " + what + " (first: line " + std::to_string(firstLine) + ")";
 }
 
 void MalformedLines::report(char const* path, char const* what, char const* consequence) const {
@@ -184,10 +211,11 @@ void MalformedLines::report(char const* path, char const* what, char const* cons
                path, firstLine, consequence);
 }
 
-void parseNodeText(std::string_view text, std::vector<int>& ids) {
+bool parseNodeText(std::string_view text, std::vector<int>& ids) {
     ids.clear();
     int current = -1;
-    if (readIntPrefix(text, current)) {
+    bool const hasId = readIntPrefix(text, current);
+    if (hasId) {
         int id = 0;
         std::string_view rest = text;
         while (skipSeparator(rest) && readIntPrefix(rest, id))
@@ -196,4 +224,55 @@ void parseNodeText(std::string_view text, std::vector<int>& ids) {
     // The history was read from the most recent element to the oldest.
     std::reverse(ids.begin(), ids.end());
     ids.push_back(current);
+    return hasId;
+}
+
+bool nextCsvField(std::string_view& text, std::string& field) {
+    field.clear();
+    if (text.empty() || text.front() != '"') {
+        field.assign(nextField(text, ','));
+        return true;
+    }
+    text.remove_prefix(1);
+    for (;;) {
+        size_t quote = text.find('"');
+        if (quote == std::string_view::npos) {
+            // No closing quote on the line: the rest is the field.
+            field.append(text);
+            text = std::string_view();
+            return false;
+        }
+        field.append(text.substr(0, quote));
+        text.remove_prefix(quote + 1);
+        if (text.empty() || text.front() != '"')
+            break;
+        field += '"';
+        text.remove_prefix(1);
+    }
+    // Text between the closing quote and the next comma belongs to the field, as spreadsheets read it.
+    field.append(nextField(text, ','));
+    return true;
+}
+
+bool splitCsvLine(std::string_view line, std::vector<std::string>& fields) {
+    fields.clear();
+    bool quotesClosed = true;
+    for (;;) {
+        quotesClosed = nextCsvField(line, fields.emplace_back()) && quotesClosed;
+        // nextField leaves a null view once no separator was left, an empty one after a final comma.
+        if (line.data() == nullptr)
+            return quotesClosed;
+    }
+}
+
+std::string csvField(std::string const& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
 }

@@ -47,12 +47,16 @@ bool skipSeparator(std::string_view& text);
 bool parseInt(std::string_view field, int& value);
 bool parseFloat(std::string_view field, float& value);
 bool parseDouble(std::string_view field, double& value);
+// Read as a double, as atof does, then narrowed to float; a value beyond the float range does not parse.
+bool parseNarrowedFloat(std::string_view field, float& value);
 
 // Counts the malformed lines of one file, to report them in one line instead of one per line.
 class MalformedLines {
 public:
     void add(int const& lineNumber);
     int count() const { return numLines; }
+    // "N <what> (first: line L)", a part of a file's summary line.
+    std::string describe(char const* what) const;
     // Prints "<what> in N lines of <path> (first: line L)." followed by consequence, when any.
     void report(char const* path, char const* what, char const* consequence) const;
 
@@ -87,7 +91,18 @@ bool readTableLines(char const* path, FirstLine firstLine, char const* what, cha
 
 // The ids of a node text "current|most recent|...|oldest", oldest first and current last. Any
 // non-blank character separates; reading stops at the first id that does not parse, so "40|x"
-// gives [40] and "40|7|" gives [7, 40]; a text without a leading id gives [-1].
-void parseNodeText(std::string_view text, std::vector<int>& ids);
+// gives [40] and "40|7|" gives [7, 40]; a text without a leading id gives [-1] and false.
+bool parseNodeText(std::string_view text, std::vector<int>& ids);
+
+// Reads one comma-separated field as spreadsheets write them: a field that starts with a double
+// quote runs to the closing quote, commas included, and "" inside it stands for one quote. text is
+// advanced past the field's comma. False when a quoted field has no closing quote on the line; the
+// field then holds the rest of the line.
+bool nextCsvField(std::string_view& text, std::string& field);
+// All fields of a line read that way; an empty line is one empty field. False when a quoted field
+// is not closed.
+bool splitCsvLine(std::string_view line, std::vector<std::string>& fields);
+// The text as one such field: quoted when it holds a comma, a quote or a line break.
+std::string csvField(std::string const& text);
 
 #endif

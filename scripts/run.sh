@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Sets up everything on a fresh Debian 12 machine and starts Moxview on its built-in data set.
+# Starts Moxview on its built-in data set. The first start installs what is missing, builds the
+# program, its data generator and the screenshot template (no tests, no benchmarks) and generates
+# the data; a later start goes straight to the program unless a source file has changed.
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$REPO/scripts/setup.sh"
-
-install_missing_packages
-build_project "$REPO/build"
-
-if [ ! -f "$REPO/data/NYC-data/NYCPOI.csv" ] && [ -x "$REPO/build/bin/moxview-datagen" ]; then
-    echo "Generating the built-in taxi data set into $REPO/data ..."
-    "$REPO/build/bin/moxview-datagen" --out "$REPO/data"
-fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found (DISPLAY is not set): Moxview needs a graphical desktop; try 'xvfb-run -a ./scripts/run.sh'." >&2
+    echo "No display found (DISPLAY is not set): Moxview needs a graphical desktop; without one, run it as: xvfb-run -a -s \"-screen 0 1600x900x24\" ./scripts/run.sh" >&2
     exit 1
 fi
 
+source "$REPO/scripts/setup.sh"
+BUILD="$REPO/build"
+if ! run_targets_up_to_date "$BUILD"; then
+    install_missing_packages
+    build_run_targets "$BUILD"
+fi
+
+if [ ! -f "$REPO/data/NYC-data/NYCPOI.csv" ]; then
+    echo "Generating the built-in taxi data set into $REPO/data ..."
+    "$BUILD/bin/moxview-datagen" --out "$REPO/data"
+fi
+
 # The program's data paths are relative to build/bin.
-cd "$REPO/build/bin"
+cd "$BUILD/bin"
 exec ./moxview "$@"

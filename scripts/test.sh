@@ -24,3 +24,9 @@ echo "== Sanitizer build: GL, widget and random-input tests"
     MOXVIEW_RANDOM_SEED=15 MOXVIEW_RANDOM_EVENTS=2000 \
     ctest --output-on-failure -j "$jobs" -L 'gl|widget|random')
 # --- end of the sanitizer GUI stage --------------------------------------------------------------
+
+# ---- Fuzz stage: the libFuzzer targets of the data readers, built with clang; replays the seed
+# ---- corpora and fault reproducers under the sanitizers, then fuzzes each target for 30 s.
+echo "== Fuzz targets of the data readers"
+bash "$REPO/scripts/fuzz.sh" 30
+# ---- End of the fuzz stage.

@@ -38,8 +38,6 @@ MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, s
     : DisplayWidget(x, y, w, h, name),
       data(nullptr),
       shownNetwork(nullptr),
-      exactAggregate(nullptr),
-      coarseAggregate(nullptr),
       weightType(MOX_CD_WEIGHT_NUMBER_OF_NODES),
       radius(0.4f * float(std::min(w, h))),
       ringWidth(0.015f * float(std::min(w, h))),
@@ -55,7 +53,7 @@ MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, s
       positiveColor(getPerceptualColor(1.0f)),
       negativeColor(getPerceptualColor(0.0f)),
       hideView(false),
-      bundledCenter(getCenter()),
+      layoutCenter(makeVec2f(0.5f * float(w), 0.5f * float(h))),
       nodeWeightName(name + ".Node Weight"),
       edgeStraighteningName(name + ".Edge Straightening"),
       inGroupEdgesName(name + ".Display In-Group Edges"),
@@ -78,12 +76,7 @@ MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, s
     registry->createBool(hideViewName, false, this);
 }
 
-MoxCircularDisplayWidget::~MoxCircularDisplayWidget() {
-    if (shownNetwork && !isCache(shownNetwork))
-        delete shownNetwork;
-    delete exactAggregate;
-    delete coarseAggregate;
-}
+MoxCircularDisplayWidget::~MoxCircularDisplayWidget() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Data and aggregation
@@ -94,7 +87,9 @@ void MoxCircularDisplayWidget::setMoxData(HighOrderNetworkData* d) {
 }
 
 void MoxCircularDisplayWidget::updateMox() {
-    deleteCaches();
+    // The old aggregates may be on show: they go once the fresh one is.
+    std::unique_ptr<HighOrderNetwork> oldExact = std::move(exactAggregate);
+    std::unique_ptr<HighOrderNetwork> oldCoarse = std::move(coarseAggregate);
     updateMox(completeFilter());
 }
 
@@ -102,11 +97,9 @@ void MoxCircularDisplayWidget::updateMox(const std::vector<bool>& filter) {
     clearSelection();
     if (&filter != &nodeFilter)
         nodeFilter = filter;
-    HighOrderNetwork* previous = shownNetwork;
-    HighOrderNetwork* result = aggregate(nodeFilter);
-    setMox(result);
-    if (previous && previous != result && !isCache(previous))
-        delete previous;
+    // The old subgraph aggregate may be on show: it goes once the fresh network is.
+    std::unique_ptr<HighOrderNetwork> oldFiltered = std::move(filteredAggregate);
+    setMox(aggregate(nodeFilter));
 }
 
 void MoxCircularDisplayWidget::filterNodes(const std::vector<int>& ids) {
@@ -139,9 +132,9 @@ HighOrderNetwork* MoxCircularDisplayWidget::aggregate(const std::vector<bool>& f
     if (!source)
         return nullptr;
     const bool complete = isFilterComplete(filter);
-    HighOrderNetwork*& cache = exactGroup ? exactAggregate : coarseAggregate;
+    std::unique_ptr<HighOrderNetwork>& cache = exactGroup ? exactAggregate : coarseAggregate;
     if (complete && cache)
-        return cache;
+        return cache.get();
 
     std::map<int, int> groups;
     data->getFONodeGroup(groups, 0);
@@ -151,25 +144,10 @@ HighOrderNetwork* MoxCircularDisplayWidget::aggregate(const std::vector<bool>& f
     if (!complete)
         for (size_t v = 0; v < keep.size(); ++v)
             keep[v] = v < filter.size() && filter[v];
-    HighOrderNetwork* result =
-        exactGroup ? source->aggregateNetwork(groups, keep) : source->aggregateNetworkCoarse(groups, keep);
-    if (complete)
-        cache = result;
-    return result;
-}
-
-void MoxCircularDisplayWidget::deleteCaches() {
-    // The shown network may be one of them; it is replaced right after.
-    if (isCache(shownNetwork))
-        shownNetwork = nullptr;
-    delete coarseAggregate;
-    coarseAggregate = nullptr;
-    delete exactAggregate;
-    exactAggregate = nullptr;
-}
-
-bool MoxCircularDisplayWidget::isCache(const HighOrderNetwork* net) const {
-    return net && (net == exactAggregate || net == coarseAggregate);
+    std::unique_ptr<HighOrderNetwork>& owner = complete ? cache : filteredAggregate;
+    owner.reset(exactGroup ? source->aggregateNetwork(groups, keep)
+                           : source->aggregateNetworkCoarse(groups, keep));
+    return owner.get();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,7 +212,7 @@ void MoxCircularDisplayWidget::updateNodeWeights() {
 }
 
 vec2f MoxCircularDisplayWidget::getCenter() const {
-    return makeVec2f(0.5f * float(width), 0.5f * float(height));
+    return layoutCenter;
 }
 
 float MoxCircularDisplayWidget::sectorStart(const int& p) const {
@@ -250,7 +228,6 @@ vec2f MoxCircularDisplayWidget::getNodePos(const int& id) const {
 void MoxCircularDisplayWidget::updateEdges() {
     bundles.clear();
     edgeIds.clear();
-    bundledCenter = getCenter();
     if (!shownNetwork)
         return;
     for (int e = 0; e < shownNetwork->getNumEdges(); ++e) {
@@ -356,14 +333,14 @@ QWidget* MoxCircularDisplayWidget::createPanel(QWidget* parent) {
 // Drawing
 
 void MoxCircularDisplayWidget::display() {
+    // A hidden view has an empty rectangle, which no projection can map.
+    if (width <= 0 || height <= 0)
+        return;
     beginSmoothDrawing();
     loadPixelProjection();
     glDisable(GL_LIGHTING);
 
     if (shownNetwork) {
-        const vec2f c = getCenter();
-        if (c.x != bundledCenter.x || c.y != bundledCenter.y)
-            updateEdges();
         drawEdges();
         drawNodes();
         drawSelection();
@@ -439,6 +416,7 @@ void MoxCircularDisplayWidget::drawEdge(const int& b) {
 }
 
 void MoxCircularDisplayWidget::drawNodes() {
+    FlatBatch batch(*this);
     for (size_t p = 0; p < nodeOrder.size(); ++p)
         drawNode(int(p));
 }

@@ -7,6 +7,7 @@
 #include "DisplayWidget.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,9 @@ public:
 
 private:
     bool isFilterComplete(const std::vector<bool>& filter) const;
+    // The aggregate of the current network for filter, held by this view: a whole-network one is
+    // cached, a subgraph's replaces the last subgraph's.
     HighOrderNetwork* aggregate(const std::vector<bool>& filter);
-    void deleteCaches();
-    bool isCache(const HighOrderNetwork* net) const;
     void setMox(HighOrderNetwork* net);
     void updateNodeWeights();
     float nodeWeight(const int& n) const;
@@ -94,9 +95,13 @@ private:
     void drawSelection();
 
     HighOrderNetworkData* data;
+    // One of the aggregates below; never owning.
     HighOrderNetwork* shownNetwork;
-    HighOrderNetwork* exactAggregate;
-    HighOrderNetwork* coarseAggregate;
+    // The whole-network aggregates by exact and by coarse group path, kept until the data changes,
+    // and the aggregate of the last subgraph.
+    std::unique_ptr<HighOrderNetwork> exactAggregate;
+    std::unique_ptr<HighOrderNetwork> coarseAggregate;
+    std::unique_ptr<HighOrderNetwork> filteredAggregate;
     std::vector<int> nodeOrder;
     std::map<int, int> nodePositions;
     std::vector<float> nodeWeights;
@@ -121,9 +126,9 @@ private:
     std::vector<int> selectedPositions;
     std::vector<int> edgeIds;
     std::vector<EBEdge> bundles;
-    // The view centre the bundles were laid out around; a view hidden by a zero rectangle may
-    // re-aggregate around another centre than the one it is shown with again.
-    vec2f bundledCenter;
+    // The centre of the ring in view pixels. Like the radius it is fixed when the view is built:
+    // a view hidden by an empty rectangle keeps its layout and its bundles for when it is shown.
+    vec2f layoutCenter;
     std::string nodeWeightName;
     std::string edgeStraighteningName;
     std::string inGroupEdgesName;

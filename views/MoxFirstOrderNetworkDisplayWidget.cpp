@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "CatmullRomSpline.h"
+#include "EdgeBundleCache.h"
+#include "OutlineFile.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
@@ -32,17 +34,20 @@ const float kPathSampleStep = 0.7f;
 const float kPathTension = 0.5f;
 const vec4f kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
 const vec4f kBackgroundBundleColor = {0.6f, 0.6f, 0.6f, 0.15f};
+// The map's width in map units: longitudes -180 to 180. Places more than half of it apart are
+// joined the short way round, across the map's edge.
+const float kMapWidth = 2.0f * kHalfCircumference * map_scale_factor;
 
-// Reads the white-space-separated numbers of one line up to the first that does not parse.
-template <typename T>
-std::vector<T> parseNumbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<T> values;
-    T value;
-    while (in >> value)
-        values.push_back(value);
-    return values;
+// The longitude of a map x, in degrees.
+float longitudeOf(const float& x) {
+    return x / kMapWidth * 360.0f - 180.0f;
 }
+
+// The map x of the map's edge on the side of a longitude: east for positive ones.
+float edgeOnTheSideOf(const float& longitude) {
+    return longitude > 0.0f ? kMapWidth : 0.0f;
+}
+
 }  // namespace
 
 MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int y, int w, int h,
@@ -122,38 +127,20 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     std::ifstream file;
     if (!open_file(file, path, false))
         return;
-    std::string line;
-    std::vector<int> groups, counts;
-    if (std::getline(file, line))
-        groups = parseNumbers<int>(line);
-    if (std::getline(file, line))
-        counts = parseNumbers<int>(line);
-    long long total = 0;
-    for (int count : counts) {
-        if (count < 0) {
-            printf("Malformed outline file: %s (negative polygon count); no outlines read.\n", path);
-            return;
-        }
-        total += count;
-    }
-    // Polygons are collected as their lines arrive, so a count larger than the file is noticed
-    // before anything is kept and never sizes a list by itself.
-    std::vector<std::vector<vec2f>> polygons;
-    while ((long long)(polygons.size()) < total && std::getline(file, line)) {
-        const std::vector<float> values = parseNumbers<float>(line);
-        std::vector<vec2f> polygon;
-        for (size_t i = 0; i + 1 < values.size(); i += 2)
-            polygon.push_back(map_scale_factor * latLonToMap(makeVec2f(values[i], values[i + 1])));
-        polygons.push_back(polygon);
-    }
-    if ((long long)(polygons.size()) < total) {
-        printf("Malformed outline file: %s (%d of %lld polygon lines); no outlines read.\n", path,
-               int(polygons.size()), total);
+    OutlineFile outlines;
+    std::string problem;
+    if (!read_outline_file(file, outlines, problem)) {
+        printf("Malformed outline file: %s (%s); no outlines read.\n", path, problem.c_str());
         return;
     }
-    contourGroups.insert(contourGroups.end(), groups.begin(), groups.end());
-    contourPolygonCounts.insert(contourPolygonCounts.end(), counts.begin(), counts.end());
-    contourPolygons.insert(contourPolygons.end(), polygons.begin(), polygons.end());
+    contourGroups.insert(contourGroups.end(), outlines.groups.begin(), outlines.groups.end());
+    contourPolygonCounts.insert(contourPolygonCounts.end(), outlines.polygonCounts.begin(),
+                                outlines.polygonCounts.end());
+    for (const std::vector<vec2f>& lonLat : outlines.polygons) {
+        std::vector<vec2f>& polygon = contourPolygons.emplace_back();
+        for (const vec2f& point : lonLat)
+            polygon.push_back(map_scale_factor * latLonToMap(point));
+    }
 }
 
 // Positions, data set and weights
@@ -169,9 +156,11 @@ void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<in
         if (id >= int(nodePositions.size())) {
             nodePositions.resize(id + 1, makeVec2f(0.0f, 0.0f));
             validNodes.resize(id + 1, false);
+            locatedNodes.resize(id + 1, false);
         }
         nodePositions[id] = map_scale_factor * latLonToMap(location.second);
         validNodes[id] = true;
+        locatedNodes[id] = true;
         cameraCenter += nodePositions[id];
     }
     // Without any located place the camera stays at the map origin rather than at 0 / 0.
@@ -197,15 +186,30 @@ void MoxFirstOrderNetworkDisplayWidget::setMox(HighOrderNetwork* network) {
     nodeWeights.assign(network->getNumNodes(), 1.0f);
     if (validNodes.empty())
         return;
-    // Only places that end an edge of the network are drawn and can be picked.
+    // Only located places that end an edge of the network are drawn and can be picked.
     validNodes.assign(validNodes.size(), false);
+    int unlocatedEdges = 0;
     for (const HighOrderEdge& edge : network->getEdges()) {
+        bool located = true;
         for (int end : {edge.from, edge.to}) {
             const int place = network->getNode(end).currentNode();
-            if (place >= 0 && place < int(validNodes.size()))
+            if (isLocated(place))
                 validNodes[place] = true;
+            else
+                located = false;
         }
+        unlocatedEdges += !located;
     }
+    if (unlocatedEdges > 0)
+        printf("%d edges end at places without a location; they are not drawn.\n", unlocatedEdges);
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::isLocated(const int& id) const {
+    return id >= 0 && id < int(locatedNodes.size()) && locatedNodes[id];
+}
+
+bool MoxFirstOrderNetworkDisplayWidget::isLocated(const std::vector<int>& ids) const {
+    return std::all_of(ids.begin(), ids.end(), [this](int id) { return isLocated(id); });
 }
 
 void MoxFirstOrderNetworkDisplayWidget::setNodeWeightType(const int& k) {
@@ -243,70 +247,56 @@ QWidget* MoxFirstOrderNetworkDisplayWidget::createPanel(QWidget* parent) {
 
 // Edge bundles
 
-void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
-    edgeBundles.clear();
-    bundleEnds.clear();
-    bundleWeights.clear();
+EdgeBundleSet MoxFirstOrderNetworkDisplayWidget::collectStraightBundles() const {
+    std::vector<FirstOrderEdge> edges;
     HighOrderNetwork* network = data != nullptr ? data->getMox() : nullptr;
     if (network != nullptr) {
-        std::map<vec2i, int> bundleIndex;
         for (const HighOrderEdge& edge : network->getEdges()) {
             const HighOrderNode& from = network->getNode(edge.from);
             if (!from.isFirstOrder())
                 continue;
             const int f = from.currentNode();
             const int t = network->getNode(edge.to).currentNode();
-            vec2f a = getNodePos(f);
-            vec2f b = getNodePos(t);
-            if (double(length(a - b)) < 1e-5)
-                continue;
-            // The way back joins the bundle of the way there.
-            auto reverse = bundleIndex.find(makeVec2i(t, f));
-            if (reverse != bundleIndex.end()) {
-                bundleWeights[reverse->second] += edge.weight;
-                continue;
-            }
-            if (std::fabs(double(a.x) - double(b.x)) > 180.0)
-                (a.x < b.x ? a.x : b.x) += 360.0f;
-            edgeBundles.push_back(makeEBEdge(a, b));
-            bundleEnds.push_back(makeVec2i(f, t));
-            bundleWeights.push_back(edge.weight);
-            bundleIndex.emplace(makeVec2i(f, t), int(edgeBundles.size()) - 1);
+            // A place without a location has no bundle.
+            if (isLocated(f) && isLocated(t))
+                edges.push_back({f, t, edge.weight});
         }
     }
-    printf("Building Edge Bundles (# %d)...", int(edgeBundles.size()));
-    fflush(stdout);
-    if (!edgeBundles.empty())
-        edgeBundle(edgeBundles, 0.1f, 0.6f, 0.0f);
-    printf("Finish.\n");
+    EdgeBundleSet straight;
+    collect_straight_bundles(edges, nodePositions, kMapWidth, straight);
+    return straight;
+}
+
+void MoxFirstOrderNetworkDisplayWidget::takeBundles(EdgeBundleSet& set) {
+    edgeBundles.swap(set.bundles);
+    bundleEnds.swap(set.ends);
+    bundleWeights.swap(set.weights);
     bundleHighlight.assign(edgeBundles.size(), 0.0f);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
+    EdgeBundleSet set = collectStraightBundles();
+    printf("Building Edge Bundles (# %d)...", int(set.bundles.size()));
+    fflush(stdout);
+    if (!set.bundles.empty())
+        edgeBundle(set.bundles, 0.1f, 0.6f, 0.0f);
+    printf("Finish.\n");
+    takeBundles(set);
 }
 
 void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
     buildEdgeBundles();
-    // Without a network the build is empty, and an empty cache would hide the bundles of every
-    // later start that has its network again.
-    if (data == nullptr || data->getMox() == nullptr) {
-        printf("No network to bundle; the edge-bundle cache %s is not written.\n", path);
+    // An empty cache would hide the bundles of every later start that has its network again.
+    if (edgeBundles.empty()) {
+        printf("No edge to bundle; the edge-bundle cache %s is not written.\n", path);
         return;
     }
     std::ofstream file;
     if (!open_file(file, path, false))
         return;
-    writeEdgeBundleStream(file);
+    EdgeBundleSet set{edgeBundles, bundleEnds, bundleWeights};
+    write_edge_bundle_cache(file, set);
     file.close();
-}
-
-void MoxFirstOrderNetworkDisplayWidget::writeEdgeBundleStream(std::ostream& out) const {
-    out << edgeBundles.size() << '\n';
-    for (size_t i = 0; i < edgeBundles.size(); ++i) {
-        const EBEdge& e = edgeBundles[i];
-        out << bundleEnds[i].x << ' ' << bundleEnds[i].y << ' ' << bundleWeights[i] << '\n';
-        out << e.points.size() << ' ' << e.source.x << ' ' << e.source.y;
-        for (const vec2f& p : e.points)
-            out << ' ' << p.x << ' ' << p.y;
-        out << ' ' << e.target.x << ' ' << e.target.y << '\n';
-    }
 }
 
 void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
@@ -315,50 +305,25 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
         saveEdgeBundles(path);
         return;
     }
-    const bool complete = readEdgeBundleStream(file);
+    EdgeBundleSet cache;
+    const bool complete = read_edge_bundle_cache(file, cache);
     file.close();
     if (!complete) {
         // Half a cache would show wrong bundles beside missing ones; a fresh build replaces it.
         printf("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
         saveEdgeBundles(path);
+        return;
     }
-}
-
-bool MoxFirstOrderNetworkDisplayWidget::readEdgeBundleStream(std::istream& in) {
-    // Everything is read into local lists first and sized only by what was actually read, so a
-    // wrong count can neither allocate beyond the file nor leave the view with half a cache.
-    long long count = 0;
-    if (!(in >> count) || count < 0)
-        return false;
-    std::vector<EBEdge> bundles;
-    std::vector<vec2i> ends;
-    std::vector<float> weights;
-    for (long long i = 0; i < count; ++i) {
-        vec2i end;
-        float weight;
-        long long pointCount;
-        EBEdge e;
-        if (!(in >> end.x >> end.y >> weight >> pointCount) || pointCount < 0)
-            return false;
-        if (!(in >> e.source.x >> e.source.y))
-            return false;
-        for (long long k = 0; k < pointCount; ++k) {
-            vec2f p;
-            if (!(in >> p.x >> p.y))
-                return false;
-            e.points.push_back(p);
-        }
-        if (!(in >> e.target.x >> e.target.y))
-            return false;
-        bundles.push_back(e);
-        ends.push_back(end);
-        weights.push_back(weight);
+    // A cache of other data, or an empty one written before the network was there, would be shown
+    // in place of the network's bundles at every start.
+    std::string problem;
+    if (!check_edge_bundle_cache(cache, collectStraightBundles(), problem)) {
+        printf("The edge-bundle cache %s does not fit the network (%s); building the edge bundles again.\n",
+               path, problem.c_str());
+        saveEdgeBundles(path);
+        return;
     }
-    edgeBundles.swap(bundles);
-    bundleEnds.swap(ends);
-    bundleWeights.swap(weights);
-    bundleHighlight.assign(edgeBundles.size(), 0.0f);
-    return true;
+    takeBundles(cache);
 }
 
 // Selection
@@ -437,6 +402,9 @@ void MoxFirstOrderNetworkDisplayWidget::getSelectedSubgraph(std::map<vec2i, floa
 // Paths
 
 void MoxFirstOrderNetworkDisplayWidget::appendPath(const std::vector<int>& ids) {
+    // A place without a location has nowhere on the map to be drawn.
+    if (!isLocated(ids))
+        return;
     std::vector<vec3f> path;
     buildPath(path, ids);
     paths.push_back(path);
@@ -487,21 +455,22 @@ void MoxFirstOrderNetworkDisplayWidget::buildPath(std::vector<vec3f>& out, const
     std::vector<vec3f> q;
     for (int id : ids) {
         const vec2f p = getNodePos(id);
-        q.push_back(makeVec3f(p.x + 180.0f, p.y, 0.0f));
+        q.push_back(makeVec3f(p.x, p.y, 0.0f));
     }
-    // Unwrap across the +-180 line so that the curve takes the short way round.
+    // Unwrap across the map's edge so that the curve takes the short way round.
     for (size_t i = 1; i < q.size(); ++i) {
-        while (std::abs(double(int(q[i - 1].x - q[i].x))) > 179.9) {
+        while (std::fabs(double(q[i - 1].x) - double(q[i].x)) > 0.5 * kMapWidth) {
             if (q[i - 1].x > q[i].x)
-                q[i].x += 360.0f;
+                q[i].x += kMapWidth;
             else
                 for (size_t j = 0; j < i; ++j)
-                    q[j].x += 360.0f;
+                    q[j].x += kMapWidth;
         }
     }
     catmullRomCubic(q, out, 0.0f, kPathSampleStep, kPathTension);
+    // Back onto the map: a curve that left it on one side goes on from the other.
     for (vec3f& p : out)
-        p.x = float(std::fmod(double(p.x) + 360.0, 360.0) - 180.0);
+        p.x = float(std::fmod(std::fmod(double(p.x), double(kMapWidth)) + kMapWidth, double(kMapWidth)));
 }
 
 // Input
@@ -574,8 +543,11 @@ void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& nam
         const int value = registry->getEnumValue(name, ok);
         if (!ok)
             return;
-        nodeWeightType = value;
+        // An index the data set has no weight for is refused there: the old choice stays, and
+        // the other views are not told of a choice this view does not show.
         setNodeWeightType(value);
+        if (nodeWeightType != value)
+            return;
         MessageCenter::sharedCenter()->processMessage("Node Weight Change", getName());
         redraw();
     } else if (name == preferHighWeightName) {
@@ -608,7 +580,10 @@ void MoxFirstOrderNetworkDisplayWidget::display() {
     glLoadIdentity();
     gluLookAt(cameraCenter.x, cameraCenter.y, 0.2f + d / 6400.0f, cameraCenter.x, cameraCenter.y, 0.0, 0.0,
               1.0, 0.0);
+    // The map turns about the point the camera looks at, so that a drag tilts it in place.
+    glTranslatef(cameraCenter.x, cameraCenter.y, 0.0f);
     glMultMatrixf(getRotationMatrix());
+    glTranslatef(-cameraCenter.x, -cameraCenter.y, 0.0f);
     const float r = std::fabs(0.0035f * (1.0f + d / 160000.0f));
 
     glDisable(GL_LIGHTING);
@@ -703,6 +678,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawNodes(const float& r) {
         drawCircle(getNodePos(id), r, fill, 0.5f, kBlack);
     };
     // The node drawn last lies on top: the heaviest when high weights are preferred.
+    FlatBatch batch(*this);
     if (preferHighWeight)
         std::for_each(drawOrder.begin(), drawOrder.end(), drawNode);
     else
@@ -712,6 +688,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawNodes(const float& r) {
 void MoxFirstOrderNetworkDisplayWidget::drawMarkedNodes(const std::vector<int>& ids, const float& r,
                                                         const vec4f& color) {
     const vec4f haloColor = makeVec4f(color.x, color.y, color.z, 0.2f);
+    FlatBatch batch(*this);
     for (int id : ids)
         if (id >= 0 && id < int(nodePositions.size()))
             drawCircleHalo(getNodePos(id), 3.0f * r, haloColor);
@@ -750,13 +727,14 @@ void MoxFirstOrderNetworkDisplayWidget::drawPath(const std::vector<vec3f>& point
     glEnd();
 }
 
+// The segment tests take longitudes; the split vertices go to the map's two edges.
 void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec2f& a, const vec2f& b) {
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(a, b, y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
-        glVertex2f(x1, y);
-        glVertex2f(-x1, y);
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
+        glVertex2f(edgeOnTheSideOf(longitude), y);
+        glVertex2f(edgeOnTheSideOf(-longitude), y);
     }
     glVertex(b);
 }
@@ -766,13 +744,13 @@ void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, co
     glColor(ca);
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
         const float t = (y - a.y) / (b.y - a.y);
         const float z = interpolate(a.z, b.z, t);
         glColor(interpolate(ca, cb, t));
-        glVertex3f(x1, y, z);
-        glVertex3f(-x1, y, z);
+        glVertex3f(edgeOnTheSideOf(longitude), y, z);
+        glVertex3f(edgeOnTheSideOf(-longitude), y, z);
     }
     glColor(cb);
     glVertex(b);
@@ -781,11 +759,11 @@ void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, co
 void MoxFirstOrderNetworkDisplayWidget::drawLineOnCircularMap(const vec3f& a, const vec3f& b) {
     glVertex(a);
     float y = 0.0f;
-    if (crossBoundary(makeVec2f(a.x, a.y), makeVec2f(b.x, b.y), y)) {
-        const float x1 = a.x > 0.0f ? 180.0f : -180.0f;
+    const float longitude = longitudeOf(a.x);
+    if (crossBoundary(makeVec2f(longitude, a.y), makeVec2f(longitudeOf(b.x), b.y), y)) {
         const float z = interpolate(a.z, b.z, (y - a.y) / (b.y - a.y));
-        glVertex3f(x1, y, z);
-        glVertex3f(-x1, y, z);
+        glVertex3f(edgeOnTheSideOf(longitude), y, z);
+        glVertex3f(edgeOnTheSideOf(-longitude), y, z);
     }
     glVertex(b);
 }

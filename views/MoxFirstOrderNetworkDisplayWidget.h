@@ -16,6 +16,7 @@
 
 #include "DataUser.h"
 #include "EdgeBundle.h"
+#include "EdgeBundleCache.h"
 #include "typeOperation.h"
 
 class HighOrderNetwork;
@@ -122,16 +123,23 @@ public:
 
 private:
     void registerParameters();
+    // Whether a place, or every place of a list, has a location on the map.
+    bool isLocated(const int& id) const;
+    bool isLocated(const std::vector<int>& ids) const;
     void clearBundleHighlight();
     void highlightBundlesLeaving(const int& v);
-    bool readEdgeBundleStream(std::istream& in);
-    void writeEdgeBundleStream(std::ostream& out) const;
+    // The network's first-order edges as straight bundles, before bundling.
+    EdgeBundleSet collectStraightBundles() const;
+    // Makes the set the view's bundles, leaving set with the previous ones.
+    void takeBundles(EdgeBundleSet& set);
     void appendPath(const std::vector<int>& ids);
     void drawMarkedNodes(const std::vector<int>& ids, const float& r, const vec4f& color);
 
     HighOrderNetworkData* data;
     std::vector<int> drawOrder;
     std::vector<bool> validNodes;
+    // Per first-order id: the data set gave the place a location.
+    std::vector<bool> locatedNodes;
     std::vector<vec2f> nodePositions;
     std::vector<float> nodeWeights;
     std::vector<EBEdge> edgeBundles;

@@ -768,6 +768,7 @@ void MoxSourceTargetDisplayWidget::drawLinks() {
         return;
     const float f = fadeFactor();
     const bool difference = network->isDifferenceNetwork();
+    FlatBatch batch(*this);
     for (int pass = 0; pass < (hasHighlight ? 2 : 1); ++pass) {
         const bool highlightPass = pass == 1;
         for (int e : filteredEdges) {
@@ -791,11 +792,13 @@ void MoxSourceTargetDisplayWidget::drawLinks() {
 }
 
 void MoxSourceTargetDisplayWidget::drawHighlightedTargets() {
+    FlatBatch batch(*this);
     for (int t : selectedTargets)
         drawCircleHalo(targetPositions[t], 6.0f, makeVec4f(0.95f, 0.95f, 0.0f, 0.5f));
 }
 
 void MoxSourceTargetDisplayWidget::drawNodes() {
+    FlatBatch batch(*this);
     drawSources();
     drawPlaces();
 }

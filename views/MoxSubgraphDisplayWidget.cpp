@@ -61,6 +61,7 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       currentNetwork(0),
       compareNetwork(0),
       sliderDragging(false),
+      traceOutdated(false),
       overlay(0),
       fontSize(12.0f),
       labelMargin(30.0f),
@@ -198,13 +199,32 @@ void MoxSubgraphDisplayWidget::setSelectedSubgraph(std::map<vec2i, float> const&
 }
 
 void MoxSubgraphDisplayWidget::startNewTrace() {
+    traceStart = traceRecord.combined.front;
+    resetView();
+    traceFromStart();
+}
+
+void MoxSubgraphDisplayWidget::traceFromStart() {
+    traceRecord.clear();
+    legendChoice = 0;
+    traceRecord.assignFront(traceStart);
     contributions.clear();
     selectedHONodes.clear();
     coveredHONodes.clear();
     histItems.clear();
     selectedHistItem = -1;
-    resetView();
+    traceOutdated = false;
     trace();
+}
+
+void MoxSubgraphDisplayWidget::followNetworkChange() {
+    traceOutdated = true;
+    MessageCenter::sharedCenter()->processMessage("Change network", name);
+    // The message center starts a new trace only from a selection on the map. Any other trace
+    // still names the nodes and edge ids of the network it was made on, so it starts again from
+    // the same nodes on the network now shown.
+    if (traceOutdated)
+        traceFromStart();
 }
 
 int MoxSubgraphDisplayWidget::currentPlace(int const& node) const {
@@ -561,6 +581,7 @@ void MoxSubgraphDisplayWidget::drawTracing() {
     const float radius = 3.0f * std::sqrt(zoom);
     const float m1 = zoom > 1.0f ? 0.2f : 0.2f / std::sqrt(zoom);
     const float m2 = zoom > 1.0f ? 0.4f : 0.4f / std::sqrt(zoom);
+    FlatBatch batch(*this);
     if (isDifferenceShown() && legendChoice == 0)
         drawDifferenceNodes(shown, radius, m1, m2, step);
     else
@@ -671,6 +692,7 @@ void MoxSubgraphDisplayWidget::drawMouseOverLabel() {
 }
 
 void MoxSubgraphDisplayWidget::drawContribution() {
+    FlatBatch batch(*this);
     for (int i = 0; i < int(histItems.size()); ++i) {
         if (i != selectedHistItem)
             drawRect(histItems[i].min, histItems[i].max, getD3Color(histItems[i].rank), 1.0f, kBlack);
@@ -848,7 +870,7 @@ void MoxSubgraphDisplayWidget::releaseLeft(const MouseEvent& e) {
         sliderX = getNetworkTimeSliderWidth(currentNetwork);
         dataSet->setNetwork(currentNetwork);
         sliderDragging = false;
-        MessageCenter::sharedCenter()->processMessage("Change network", name);
+        followNetworkChange();
         return;
     }
     if (clickLegend(e.pos))
@@ -886,7 +908,7 @@ void MoxSubgraphDisplayWidget::menuCallback(const std::string& text) {
         if (dataSet == nullptr)
             return;
         dataSet->setNetwork(currentNetwork, compareNetwork);
-        MessageCenter::sharedCenter()->processMessage("Change network", name);
+        followNetworkChange();
     } else {
         MessageCenter::sharedCenter()->processMessage(text, name);
     }

@@ -124,7 +124,12 @@ protected:
 
 private:
     void registerParameters();
+    // Traces from the front just set, with the world rectangle reset.
     void startNewTrace();
+    // Starts the trace again from its start nodes on the current network.
+    void traceFromStart();
+    // Tells the other views that the data set shows another network; the trace follows.
+    void followNetworkChange();
     bool isDifferenceShown();
     bool hasDifferenceTrace() const;
     int getNumNetworks() const;
@@ -175,6 +180,10 @@ private:
     int currentNetwork;
     int compareNetwork;
     bool sliderDragging;
+    // The front the trace started from, and whether the trace was made on a network that is no
+    // longer the current one.
+    std::vector<int> traceStart;
+    bool traceOutdated;
 
     int overlay;
     std::string overlayName;

@@ -658,7 +658,6 @@ TEST(MainWindowRandomInput, EveryEventKeepsTheSelectionsTableAndNetworkConsisten
     reportWhereARunDies();
 
     StartUpDirectory directory(true);
-    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -7,6 +7,7 @@
 
 #include "DataManager.h"
 #include "HighOrderNetworkData.h"
+#include "MessageCenter.h"
 #include "MoxCircularDisplayWidget.h"
 #include "MoxFirstOrderNetworkDisplayWidget.h"
 #include "MoxSourceTargetDisplayWidget.h"
@@ -30,7 +31,6 @@ int64_t registeredPointer(const char* name) {
 
 TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
     StartUpDirectory directory(true);
-    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -54,7 +54,6 @@ TEST(MoxviewMainWindow, OpensAtItsFixedGeometryAndRegistersItself) {
 
 TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
     StartUpDirectory directory(true);
-    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -86,9 +85,36 @@ TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
     EXPECT_EQ(sourceTarget->getAnimateStep(), 0.5f);  // mode 2 never touches the source-target view
 }
 
+// A click in the source-target view while a selection elsewhere still animates both views starts
+// an animation of the subgraph view alone; the source-target view must not stay half faded in.
+TEST(MoxviewMainWindow, ANewAnimationFinishesTheRunningOneFirst) {
+    StartUpDirectory directory(true);
+    MoxviewMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MoxSubgraphDisplayWidget* subgraph = window.getSubgraphView();
+    MoxSourceTargetDisplayWidget* sourceTarget = window.getSourceTargetView();
+    ASSERT_NE(sourceTarget, nullptr);
+
+    window.prepareAnimation(3);
+    window.startAnimation();
+    for (int tick = 0; tick < 3; ++tick)
+        window.animate();
+    ASSERT_NEAR(sourceTarget->getAnimateStep(), 0.21f, 1e-5f);
+
+    MessageCenter::sharedCenter()->processMessage("Nodes Selected", "ST Display");
+    EXPECT_EQ(sourceTarget->getAnimateStep(), 1.0f);
+    EXPECT_EQ(subgraph->getAnimateStep(), 0.0f);
+    EXPECT_TRUE(window.getAnimationTimer()->isActive());
+    for (int tick = 0; tick < 20 && window.getAnimationTimer()->isActive(); ++tick)
+        window.animate();
+    EXPECT_FALSE(window.getAnimationTimer()->isActive());
+    EXPECT_EQ(sourceTarget->getAnimateStep(), 1.0f);
+    EXPECT_EQ(subgraph->getAnimateStep(), 1.0f);
+}
+
 TEST(MoxviewMainWindow, HidingTheAggregationViewGivesItsPlaceToTheSourceTargetView) {
     StartUpDirectory directory(true);
-    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -111,7 +137,6 @@ TEST(MoxviewMainWindow, DestroyingBeforeTheViewportWasInitialisedIsSafe) {
 
 TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
     StartUpDirectory directory(true);
-    ASSERT_EQ(directory.getError(), "");
     MoxviewMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

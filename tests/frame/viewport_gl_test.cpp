@@ -494,6 +494,36 @@ TEST_F(ScreenshotTest, SavesTheWholeViewportAsA24BitBMP) {
         ASSERT_EQ(bytes[54 + size_t(y) * rowBytes + 1203], 0) << "padding of row " << y;
 }
 
+TEST_F(ScreenshotTest, ANameWithoutSuffixIsSavedWithTheBMPSuffix) {
+    writeFile("dummy.bmp", templateBytes());
+    fs::create_directory("old.shots");
+    show();
+    const size_t imageBytes = size_t(54 + bmpRowBytes(kWidth) * kHeight);
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {{"shot1", "shot1.bmp"},
+                          {"old.shots/shot2", "old.shots/shot2.bmp"},  // a dot in the folder only
+                          {"shot3.bmp", "shot3.bmp"},
+                          {"shot4.BMP", "shot4.BMP"},
+                          {"shot5.png", "shot5.png"}};  // a suffix of its own is kept as typed
+    for (const Case& c : cases) {
+        answer = c.typed;
+        ctrlS();
+        std::error_code missing;
+        EXPECT_EQ(fs::file_size(c.saved, missing), imageBytes) << c.typed << " saved as " << c.saved;
+    }
+    EXPECT_FALSE(fs::exists("shot1"));
+    EXPECT_FALSE(fs::exists("old.shots/shot2"));
+
+    answer = "dummy";  // becomes the template's own name, which is never overwritten
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(viewport->saveImage());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(readAll("dummy.bmp"), templateBytes());
+}
+
 TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
     show();
     answer = QString();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -42,13 +44,26 @@ float extent(const std::vector<EBEdge>& edges) {
     return std::max(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
-float largestPointDifference(const std::vector<EBEdge>& a, const std::vector<EBEdge>& b) {
-    float largest = 0.0f;
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// The same bits, not merely equal values: a zero's sign or a not-a-number shows as a difference.
+void expectSamePointBits(const std::vector<EBEdge>& a, const std::vector<EBEdge>& b) {
+    ASSERT_EQ(a.size(), b.size());
     for (size_t e = 0; e < a.size(); ++e) {
-        for (size_t i = 0; i < a[e].points.size(); ++i)
-            largest = std::max(largest, distance(a[e].points[i], b[e].points[i]));
+        ASSERT_EQ(a[e].points.size(), b[e].points.size()) << e;
+        for (size_t i = 0; i < a[e].points.size(); ++i) {
+            const vec2f& p = a[e].points[i];
+            const vec2f& q = b[e].points[i];
+            ASSERT_EQ(bitsOf(p.x), bitsOf(q.x))
+                << "edge " << e << " point " << i << ": " << p.x << " " << q.x;
+            ASSERT_EQ(bitsOf(p.y), bitsOf(q.y))
+                << "edge " << e << " point " << i << ": " << p.y << " " << q.y;
+        }
     }
-    return largest;
 }
 
 void expectFinishedEdges(const std::vector<EBEdge>& edges) {
@@ -323,17 +338,16 @@ TEST(EdgeBundleTest, AgreesWithThePlainAllPairsConstruction) {
         }
     }
     for (const std::vector<EBEdge>& input : {inputs[0], inputs[2]}) {
-        const float tolerance = 1e-5f * extent(input);
         std::vector<EBEdge> fast = input, plain = input;
         edgeBundle(fast, kK, kThreshold, 0.0f);
         reference::edgeBundle(plain, kK, nullptr, 0.0f, kThreshold, 0.0f);
-        EXPECT_LE(largestPointDifference(fast, plain), tolerance);
+        expectSamePointBits(fast, plain);
     }
     const vec2f centre = makeVec2f(40.0f, 20.0f);
     std::vector<EBEdge> fast = inputs[0], plain = inputs[0];
     edgeBundle(fast, kK, centre, 0.5f, kThreshold, 0.2f);
     reference::edgeBundle(plain, kK, &centre, 0.5f, kThreshold, 0.2f);
-    EXPECT_LE(largestPointDifference(fast, plain), 1e-5f * extent(inputs[0]));
+    expectSamePointBits(fast, plain);
 }
 
 }  // namespace

@@ -34,12 +34,13 @@ std::vector<float> placeWeights(DataSet& data, int k) {
 }
 
 // What loading the networks of dir prints; an average network file that is missing is generated
-// and written on the way.
-inline std::string networkLoadingOutput(std::string const& dir, bool averageFileMissing) {
+// and written on the way. readingLines are what reading the network files reports.
+inline std::string networkLoadingOutput(std::string const& dir, bool averageFileMissing,
+                                        std::string const& readingLines = "") {
     std::string average = "Reading average network.\n";
     if (averageFileMissing)
         average += "Fail to read file: " + dir + "avg_network.csv.\nFail. Generating average network.\n";
-    return "Reading directory: " + dir + "\nFinished.\n" + average +
+    return "Reading directory: " + dir + "\n" + readingLines + "Finished.\n" + average +
            "Finished.\n"
            "Reading higher-order node attributes.\n"
            "Finished.\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -116,11 +117,13 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "source,target,weight\n"
                  "1,2,5\n"
                  "\n"
-                 "1,12,3\n"  // unknown place: skipped silently
+                 "1,12,3\n"  // unknown place
                  "1,2,abc\n"
                  "2,1,-4\n"
                  "2,3,\n"
                  "2,3,0\n"
+                 "-1|2,3,1\n"  // negative id
+                 "3,x,1\n"     // no place
                  "1,2,7\r\n");
     std::string output;
     std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
@@ -128,12 +131,96 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
     std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edgeWeight(edges, 0, 1), 7.0f);
-    EXPECT_NE(output.find("A weight that is missing, not a number or not positive in 4 lines of " +
-                          folder.path() + "a.csv (first: line 5); those lines are skipped.\n"),
-              std::string::npos)
+    // One line for the file: the header and the empty line are no edges, the others are lost ones.
+    EXPECT_NE(
+        output.find(
+            "Lines of " + folder.path() +
+            "a.csv skipped: 4 with a weight that is missing, not a number, not positive or too "
+            "large (first: line 5); 3 with a node that names no place of the data set (first: line 4).\n"),
+        std::string::npos)
         << output;
     // Nodes of skipped lines get no number.
     EXPECT_EQ(data->getNodes().size(), 2u);
+}
+
+// Weights that add up beyond what a float holds would leave their node with no probability at all.
+TEST(DataSetFiles, WeightsWhoseNodeTotalOverflowsAreBadWeights) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,3e38\n2,3,1\n1,3,3e38\n3,1,3e38\n3,2,1e38\n1e39,2,1\n");
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+
+    ASSERT_TRUE(data->isLoaded());
+    std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
+    // Node 1 loses both its edges; node 3's total 4e38 is too large as well; 2->3 stays.
+    ASSERT_EQ(edges.size(), 1u);
+    HighOrderNetwork* network = data->getNetwork(0);
+    ASSERT_EQ(network->getNumEdges(), 1);
+    EXPECT_EQ(network->getEdge(0).probability, 1.0f);
+    EXPECT_EQ(pathOf(*data, network->getEdge(0).from), (std::vector<int>{2}));
+    EXPECT_NE(
+        output.find("a.csv skipped: 4 with a weight that is missing, not a number, not positive or too large "
+                    "(first: line 1); 1 with a node that names no place"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("abnormal distribution"), std::string::npos) << output;
+}
+
+// A data path that names a folder is a file that cannot be read, never an abort.
+TEST(DataSetFiles, NetworkPathsThatAreFoldersAreReportedLikeMissingFiles) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("sub/b.csv", "2,3,1\n");
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"", ".", "a.csv", "sub", "sub/"}, &output);
+
+    ASSERT_TRUE(data->isLoaded()) << output;
+    ASSERT_EQ(data->getNumNetwork(), 5);
+    EXPECT_EQ(data->getNetwork(2)->getNumEdges(), 1);
+    for (int k : {0, 1, 3, 4})
+        EXPECT_EQ(data->getNetwork(k)->getNumEdges(), 0) << k;
+    for (std::string entry : {"", ".", "sub", "sub/"})
+        EXPECT_NE(output.find("Fail to read file: " + folder.path() + entry + ".\n"), std::string::npos)
+            << entry << ": " << output;
+}
+
+// With no network file to read the data set would be empty: that is as fatal as a bad meta file.
+TEST(DataSetFiles, NoReadableNetworkFileStopsLoading) {
+    for (std::vector<std::string> networks :
+         {std::vector<std::string>{"missing.csv"}, std::vector<std::string>{"", "missing.csv", "."}}) {
+        TempFolder folder;
+        std::string output;
+        std::unique_ptr<TenPlaces> data = loadListed(folder, networks, &output);
+        EXPECT_FALSE(data->isLoaded()) << output;
+        EXPECT_EQ(data->getMox(), nullptr);
+        EXPECT_EQ(data->getNumNetwork(), 0);
+        EXPECT_NE(output.find("Error: none of the network files that " + folder.path() +
+                              "meta.json lists can be read; the data set has no networks.\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("Finished."), std::string::npos) << output;
+    }
+}
+
+// The meta file, the average network and the attributes as folders: fatal, rebuilt, ignored.
+TEST(DataSetFiles, OtherDataPathsThatAreFoldersDoNotAbort) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("avg_network.csv/x", "");
+    folder.write("attribs.csv/x", "");
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    ASSERT_TRUE(data->isLoaded()) << output;
+    EXPECT_EQ(data->getAverageEdges().size(), 1u);
+    EXPECT_NE(output.find("Fail to read file: " + folder.path() + "attribs.csv.\n"), std::string::npos);
+
+    TempFolder metaFolder;
+    metaFolder.write("meta.json/x", "");
+    std::unique_ptr<TenPlaces> noMeta;
+    output = loadCapturingOutput(metaFolder, noMeta);
+    EXPECT_FALSE(noMeta->isLoaded());
+    EXPECT_NE(output.find("Error: " + metaFolder.path() + "meta.json cannot be read"), std::string::npos)
+        << output;
 }
 
 TEST(DataSetFiles, ShortNamesDropFolderAndExtension) {
@@ -326,6 +413,41 @@ TEST(DataSetNodeText, FastParserAgreesWithTheStreamReader) {
         EXPECT_EQ(fast, c.ids) << '"' << c.text << '"';
         EXPECT_EQ(streamed, c.ids) << '"' << c.text << '"';
     }
+}
+
+// The fast readers stand in for reading the same text with a stream: they accept and leave
+// exactly what the stream does.
+TEST(DataSetNumbers, PrefixReaderAgreesWithTheStream) {
+    for (char const* text : {"2100e", "2100E+", "5.e-", "2100e 5", "1e5", "1.5e+2x", "-2.5,3", " 7", "2100ex",
+                             ".5", "e5", "1e", "3.", "-", "+.e1"}) {
+        std::string_view fast = text;
+        float fastValue = -7.0f;
+        bool const fastRead = readFloatPrefix(fast, fastValue);
+        std::istringstream stream(text);
+        float streamValue = -7.0f;
+        bool const streamRead = bool(stream >> streamValue);
+        EXPECT_EQ(fastRead, streamRead) << '"' << text << '"';
+        if (fastRead && streamRead) {
+            EXPECT_EQ(fastValue, streamValue) << '"' << text << '"';
+            stream.clear();
+            std::string rest(std::istreambuf_iterator<char>(stream), {});
+            EXPECT_EQ(std::string(fast), rest) << '"' << text << '"';
+        }
+    }
+}
+
+TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("attribs.csv", "1,2100e 5,3\n2,1.5,2.5e,4\n");
+    std::string output;
+    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    EXPECT_EQ(data->getHONodePositions()[0].x, 0.0f);
+    EXPECT_EQ(data->getHONodeGroups()[1], 0);
+    EXPECT_NE(output.find("A position or group that is not a number in 2 lines of " + folder.path() +
+                          "attribs.csv"),
+              std::string::npos)
+        << output;
 }
 
 TEST(DataSetNumbers, WholeFieldsMustBeOneNumber) {

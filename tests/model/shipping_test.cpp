@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -387,4 +388,65 @@ TEST_F(ShippingData, ObservationsBecomeCountsPerEdge) {
     EXPECT_EQ(times[3], (std::vector<int>{0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(types[2], (std::map<std::string, int>{{"Cargo", 1}}));
     EXPECT_TRUE(types[0].empty());
+}
+
+// Negative counts are bad counts; sums beyond an int show as the largest int, never wrapped round.
+TEST(ShippingBadInput, CountsAreNeverNegativeAndSumWithoutOverflow) {
+    ShippingFolder folder;
+    folder.write("data/vessels_type_counts.csv",
+                 "1,Tanker,2147483647,\n1,Tanker,2147483647,\n2,Cargo,-3,Tanker,1,\n");
+    folder.write("data/vessels_time_counts.csv", "1 2147483647 \n1 2147483647 \n2 1 -1 \n");
+    std::unique_ptr<GlobalShippingDataManager> data;
+    std::string output = loadCapturingOutput(folder, data);
+    int const largest = std::numeric_limits<int>::max();
+
+    EXPECT_TRUE(data->getVesselTypeCounts()[2].empty());
+    EXPECT_EQ(data->getVesselTimeCounts()[2], std::vector<int>{1});
+    for (char const* file : {"vessels_type_counts.csv", "vessels_time_counts.csv"})
+        EXPECT_NE(output.find("A count that does not parse or is negative in 1 line of " + folder.path() +
+                              "data/" + file + " (first: line 3)"),
+                  std::string::npos)
+            << output;
+
+    std::vector<moxNameHistogram> histograms;
+    data->getEdgeAssociateHistogram(histograms, std::vector<int>{0, 1, 2});
+    ASSERT_EQ(histograms.size(), 2u);
+    EXPECT_EQ(itemValues(histograms[0]), std::vector<int>{largest});
+    EXPECT_EQ(histograms[0].maxValue, largest);
+    EXPECT_EQ(histograms[1].items[0].value, largest);
+
+    // Eleven types of the largest count: the two merged into "OTH" stay at the largest int.
+    std::map<std::string, int> types;
+    for (char name = 'A'; name <= 'K'; ++name)
+        types[std::string(1, name)] = largest;
+    histograms.clear();
+    GlobalShippingDataManager::genHistogram(histograms, types, {});
+    EXPECT_EQ(histograms[0].items.back().name, "OTH");
+    EXPECT_EQ(histograms[0].items.back().value, largest);
+}
+
+// A vessel type with a comma is quoted when written and read back as the same type.
+TEST_F(ShippingData, TypeNamesWithCommasRoundTrip) {
+    std::vector<std::map<std::string, int>> types = {{{"Cargo, bulk", 3}, {"Tanker", 5}, {"\"Q\" ship", 1}}};
+    ASSERT_TRUE(data->write_vessel_type_counts(types));
+    EXPECT_EQ(folder.read("data/vessels_type_counts.csv"),
+              "3,\"\"\"Q\"\" ship\",1,\"Cargo, bulk\",3,Tanker,5,\n");
+    std::vector<std::map<std::string, int>> typesAgain;
+    ASSERT_TRUE(data->read_vessel_type_counts(typesAgain));
+    EXPECT_EQ(typesAgain, types);
+}
+
+// Spreadsheets quote a port name with a comma; it stays one name and shifts no column.
+TEST(ShippingBadInput, QuotedPortFieldsKeepTheirCommas) {
+    ShippingFolder folder;
+    folder.write(portTable, std::string(ports) +
+                                "60,\"Korea, South\",35.1,129.0,15.0,30.0,\"Sea, East\",\"Busan, New\"\n");
+    std::unique_ptr<GlobalShippingDataManager> data;
+    loadCapturingOutput(folder, data);
+    ASSERT_EQ(data->getPorts().count(60), 1u);
+    PortInfoType const& port = data->getPorts().at(60);
+    EXPECT_EQ(port.name, "Busan, New");
+    EXPECT_EQ(data->getCountryNames()[port.countryIdx], "Korea, South");
+    EXPECT_EQ(data->getEcoRegionNames()[port.ecoRegionIdx], "Sea, East");
+    EXPECT_EQ(port.temperature, 15.0f);
 }

@@ -25,7 +25,7 @@ char const* const regionTable =
     "\n";
 
 // Nodes by first appearance: [0], [1], [2], [0, 1], [3]. In "jul" places 0..3 have 1, 2, 1, 1
-// in-use nodes; in "aug" 1, 1, 1, 0. The line of the unknown region 9 is skipped silently.
+// in-use nodes; in "aug" 1, 1, 1, 0. The line of the unknown region 9 is skipped and reported.
 char const* const julNetwork = "0,1,5\n1,0,3\n1,2,1\n1|0,2,2\n2,3,1\n";
 char const* const augNetwork = "0,1,4\n1,2,2\n9,1,1\n";
 
@@ -49,12 +49,15 @@ TEST(TaxiLoading, PrintsTheProgressLinesAndWritesTheAverageOnce) {
     std::unique_ptr<TaxiDataManager> data;
     std::string output = loadCapturingOutput(folder, data);
     std::string const regionLines = "Reading regions information.\nFinished.\n";
-    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, true));
+    std::string const unknownRegion =
+        "Lines of " + dir +
+        "aug.csv skipped: 1 with a node that names no place of the data set (first: line 3).\n";
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, true, unknownRegion));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_TRUE(folder.exists("Jul_Aug/avg_network.csv"));
 
     output = loadCapturingOutput(folder, data);
-    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, false));
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, false, unknownRegion));
 }
 
 TEST_F(TaxiData, StartsOnNetworkZeroWithBothWeightsForEveryRegion) {
@@ -222,17 +225,72 @@ TEST(TaxiBadInput, MalformedRegionLinesAreReportedAndKeepTheirIds) {
         << output;
 }
 
-TEST(TaxiBadInput, AHeaderOnlyRegionTableGivesEmptyNetworks) {
+TEST(TaxiBadInput, ARegionTableWithoutRegionsStopsLoading) {
+    for (char const* table : {"x,y,name,borough\n", "x,y,name,borough\n\n\n", ""}) {
+        TaxiFolder folder;
+        folder.write("NYCPOI.csv", table);
+        std::unique_ptr<TaxiDataManager> data;
+        std::string output = loadCapturingOutput(folder, data);
+        EXPECT_FALSE(data->isLoaded()) << '"' << table << '"';
+        EXPECT_EQ(data->getMox(), nullptr);
+        EXPECT_EQ(output, "Reading regions information.\nError: the region table " + folder.path() +
+                              "NYCPOI.csv has no region lines; the data set is not loaded.\n");
+    }
+}
+
+TEST(TaxiBadInput, ARegionTableThatIsAFolderStopsLoading) {
     TaxiFolder folder;
-    folder.write("NYCPOI.csv", "x,y,name,borough\n");
+    std::filesystem::remove(folder.path() + "NYCPOI.csv");
+    std::filesystem::create_directory(folder.path() + "NYCPOI.csv");
     std::unique_ptr<TaxiDataManager> data;
-    loadCapturingOutput(folder, data);
-    EXPECT_TRUE(data->isLoaded());
-    EXPECT_EQ(data->getNumRegions(), 0);
-    ASSERT_EQ(data->getNumNetwork(), 2);
-    EXPECT_EQ(data->getMox()->getNumEdges(), 0);
-    EXPECT_EQ(data->getFONodeName(0), "Unknown Region");
-    std::vector<std::string> rows;
-    data->getFONodesInfo(rows, {0, 1}, 0);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Regions", "#HONodes"}));
+    std::string output = loadCapturingOutput(folder, data);
+    EXPECT_FALSE(data->isLoaded());
+    std::string const table = folder.path() + "NYCPOI.csv";
+    EXPECT_EQ(output, "Reading regions information.\nFail to read file: " + table +
+                          ".\nError: the region table " + table +
+                          " cannot be read; the data set is not loaded.\n");
+}
+
+// The first line is always the header; one that reads as a region is still skipped, but said.
+TEST(TaxiBadInput, AFirstLineThatIsARegionIsReported) {
+    TaxiFolder folder;
+    std::string const table = folder.path() + "NYCPOI.csv";
+    std::string const warning = "The first line of " + table + " is a region, not a header;";
+    for (auto const& [firstLine, reported] : std::vector<std::pair<std::string, bool>>{
+             {"-74.01,40.70,Battery Park,Manhattan", true},
+             {"\"-74.01\",40.70,\"Battery Park, South\",Manhattan", true},
+             {"x,y,name,borough", false},
+             {"-74.01,40.70,Battery Park", false}}) {
+        folder.write("NYCPOI.csv", firstLine + "\n-73.99,40.75,Midtown,Manhattan\n");
+        std::unique_ptr<TaxiDataManager> data;
+        std::string output = loadCapturingOutput(folder, data);
+        EXPECT_EQ(output.find(warning) != std::string::npos, reported) << firstLine << "\n" << output;
+        ASSERT_EQ(data->getNumRegions(), 1);
+        EXPECT_EQ(data->getFONodeName(0), "Midtown");
+    }
+}
+
+// Spreadsheets quote a name with a comma: it stays one name and shifts no borough.
+TEST(TaxiBadInput, QuotedRegionNamesKeepTheirCommas) {
+    TaxiFolder folder;
+    folder.write("NYCPOI.csv",
+                 "x,y,name,borough\n"
+                 "-73.99,40.75,\"Midtown, North\",Manhattan\n"
+                 "\"-73.95\",40.65,\"Flatbush \"\"Junction\"\"\",\"Brooklyn\"\n"
+                 "-73.98,40.72,East Village,Manhattan\n"
+                 "-73.80,40.70,\"Jamaica, \n");
+    std::unique_ptr<TaxiDataManager> data;
+    std::string output = loadCapturingOutput(folder, data);
+    ASSERT_EQ(data->getNumRegions(), 4);
+    EXPECT_EQ(data->getFONodeName(0), "Midtown, North");
+    EXPECT_EQ(data->getFONodeName(1), "Flatbush \"Junction\"");
+    std::map<int, int> boroughs;
+    data->getFONodeGroup(boroughs, 0);
+    EXPECT_EQ(boroughs, (std::map<int, int>{{0, 0}, {1, 1}, {2, 0}, {3, 2}}));
+    std::map<int, vec2f> locations;
+    data->getFONodeLocations(locations);
+    EXPECT_EQ(locations[1].x, -73.95f);
+    // The unclosed quote of the last line is reported.
+    EXPECT_NE(output.find("in 1 line of " + folder.path() + "NYCPOI.csv (first: line 5)"), std::string::npos)
+        << output;
 }

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "DataItemEditWidget.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "TaxiDataManager.h"
@@ -375,6 +382,52 @@ TEST_F(CircularViewTest, EdgesFollowTheViewBackFromAZeroRectangle) {
     }
 }
 
+// The main window hides the view by giving it an empty rectangle. Painting it then draws nothing
+// and raises no OpenGL error, and neither hiding nor showing it lays its bundles out again.
+TEST_F(CircularViewTest, HiddenViewPaintsNothingAndKeepsItsBundles) {
+    ASSERT_TRUE(showHost());
+    host->viewport->updateGL();
+    const std::vector<EBEdge> laidOut = view->getBundles();
+    ASSERT_FALSE(laidOut.empty());
+    auto sameBundles = [&] {
+        const std::vector<EBEdge>& now = view->getBundles();
+        if (now.size() != laidOut.size())
+            return false;
+        for (size_t b = 0; b < now.size(); ++b) {
+            const EBEdge &x = now[b], &y = laidOut[b];
+            if (x.source.x != y.source.x || x.source.y != y.source.y || x.target.x != y.target.x ||
+                x.target.y != y.target.y || x.points.size() != y.points.size())
+                return false;
+            for (size_t k = 0; k < x.points.size(); ++k)
+                if (x.points[k].x != y.points[k].x || x.points[k].y != y.points[k].y)
+                    return false;
+        }
+        return true;
+    };
+
+    view->setGeometry(0, 0, 0, 0);
+    host->viewport->makeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    host->viewport->updateGL();
+    host->viewport->makeCurrent();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const QImage hidden = QGuiApplication::primaryScreen()
+                              ->grabWindow(host->viewport->winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    int drawn = 0;
+    for (int y = 0; y < hidden.height(); ++y)
+        for (int x = 0; x < hidden.width(); ++x)
+            drawn += hidden.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(drawn, 0) << "a hidden view draws nothing";
+    EXPECT_TRUE(sameBundles()) << "hiding laid the bundles out again";
+
+    view->setGeometry(0, 0, kViewWidth, kViewHeight);
+    host->viewport->updateGL();
+    EXPECT_TRUE(sameBundles()) << "showing laid the bundles out again";
+}
+
 TEST_F(CircularViewTest, ViewWithoutDataSetStaysEmpty) {
     // A separate name: its parameters are never set after it is gone.
     auto lone = std::make_unique<MoxCircularDisplayWidget>(0, 0, 200, 200, "Circular Test View Without Data");
@@ -402,11 +455,52 @@ TEST_F(CircularViewTest, HideViewSettingIsReadBack) {
     EXPECT_FALSE(view->isViewHidden());
 }
 
+// The panel "Aggregation View" holds one row per listed parameter, top down, each with the editor
+// of its kind and the parameter's current value.
 TEST_F(CircularViewTest, PanelListsTheViewParameters) {
     QWidget parent;
     QWidget* panel = view->createPanel(&parent);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), &parent);
+    QGroupBox* box = panel->findChild<QGroupBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title().toStdString(), "Aggregation View");
+
+    QList<DataItemEditWidget*> rows =
+        panel->findChildren<DataItemEditWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    struct Row {
+        const char* label;
+        const char* shown;  // a switch's state, a choice's text, or a slider's value
+    };
+    const std::vector<Row> expected = {
+        {"Hide View", "off"},
+        {"Exact Group", "off"},
+        {"Use Subgraph", "off"},
+        {"Node Group", "Borough"},
+        {"Node Weight", "Number of Nodes"},
+        {"Display In-Group Edges", "on"},
+        {"Display Between-Group Edges", "on"},
+        {"Edge Opacity", "3"},
+    };
+    ASSERT_EQ(rows.size(), int(expected.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(expected[r].label);
+        std::string label, shown;
+        if (QCheckBox* check = rows[r]->findChild<QCheckBox*>()) {
+            label = check->text().toStdString();
+            shown = check->isChecked() ? "on" : "off";
+        } else if (QComboBox* choice = rows[r]->findChild<QComboBox*>()) {
+            label = rows[r]->findChild<QLabel*>()->text().toStdString();
+            shown = choice->currentText().toStdString();
+        } else if (QLineEdit* number = rows[r]->findChild<QLineEdit*>()) {
+            label = rows[r]->findChild<QLabel*>()->text().toStdString();
+            shown = number->text().toStdString();
+            EXPECT_NE(rows[r]->findChild<QSlider*>(), nullptr);
+        }
+        EXPECT_EQ(label, expected[r].label);
+        EXPECT_EQ(shown, expected[r].shown);
+    }
 }
 
 TEST_F(CircularViewTest, DrawsSectorBandsInGroupColours) {

@@ -2,6 +2,7 @@
 // outlines and the bundle cache, painting, picking with the mouse, the context menu and the panel.
 #include "MoxFirstOrderNetworkDisplayWidget.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +23,7 @@
 
 #include "DataItemEditWidget.h"
 #include "DataManager.h"
+#include "HighOrderNetwork.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
 #include "ViewportWidget.h"
@@ -294,6 +296,57 @@ TEST_F(GeographicViewTest, WheelMovesTheEyeAndPressesFollowThePicture) {
     EXPECT_EQ(view->getSelectedNeighborNodes().front(), view->getSelectedNodes().front());
 }
 
+// A right drag turns the map about the point the camera looks at: that point stays in the middle
+// of the view, and the places around it stay in the picture.
+TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
+    // Where the last paint put a map point, in view pixels from the bottom left.
+    auto painted = [this](const vec2f& p) {
+        viewport->makeCurrent();
+        GLdouble model[16], projection[16], x, y, z;
+        const GLint frame[4] = {0, 0, kWidth, kHeight};
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        gluProject(p.x, p.y, 0.0, model, projection, frame, &x, &y, &z);
+        return makeVec2f(float(x), float(y));
+    };
+    auto placesInPicture = [&] {
+        int n = 0;
+        for (int id : view->getDrawOrder()) {
+            const vec2f q = painted(view->getNodePos(id));
+            n += q.x >= 0 && q.x <= kWidth && q.y >= 0 && q.y <= kHeight;
+        }
+        return n;
+    };
+    viewport->updateGL();
+    const int placesBefore = placesInPicture();
+    const int corner = view->getDrawOrder().front();
+    const int other = view->getDrawOrder().back();
+    const vec2f cornerBefore = painted(view->getNodePos(corner));
+    const float spanBefore = length(painted(view->getNodePos(other)) - cornerBefore);
+    ASSERT_GT(placesBefore, 10);
+    ASSERT_GT(spanBefore, 20.0f);
+
+    const vec2f start = makeVec2f(0.5f * kWidth, 0.5f * kHeight);
+    mouse(QEvent::MouseButtonPress, start, Qt::RightButton);
+    for (int step = 1; step <= 5; ++step) {
+        const vec2f p = start + makeVec2f(10.0f * step, 0.0f);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p.x, kHeight - p.y), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &move);
+    }
+    mouse(QEvent::MouseButtonRelease, start + makeVec2f(50.0f, 0.0f), Qt::RightButton);
+    viewport->updateGL();
+
+    EXPECT_GT(length(painted(view->getNodePos(corner)) - cornerBefore), 1.0f) << "the drag turned the map";
+    const vec2f centre = painted(view->getCameraCenter());
+    EXPECT_NEAR(centre.x, 0.5f * kWidth, 0.5f);
+    EXPECT_NEAR(centre.y, 0.5f * kHeight, 0.5f);
+    EXPECT_GE(placesInPicture(), placesBefore * 9 / 10);
+    // A slight tilt keeps the map's size; turned about a far point, it would shrink to a speck.
+    const float spanAfter = length(painted(view->getNodePos(other)) - painted(view->getNodePos(corner)));
+    EXPECT_GT(spanAfter, 0.8f * spanBefore);
+}
+
 TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {
     auto windows = [] {
         int n = 0;
@@ -359,24 +412,61 @@ TEST_F(GeographicViewTest, PanelListsWeightAndPreference) {
     EXPECT_EQ(panel->findChildren<DataItemEditWidget*>().size(), 2);
 }
 
-TEST_F(GeographicViewTest, PaintsPathsTracesAndStraighteningWithoutFault) {
+// Trace marks lie over the places in their own colours, and a path of two places is drawn on top of
+// everything in the colour halfway between its start and end colour at its middle.
+TEST_F(GeographicViewTest, PaintsTraceMarksAndPathsInTheirColours) {
+    // Places whose discs no other disc touches.
+    std::vector<int> isolated;
+    for (int id : view->getDrawOrder()) {
+        const vec2f p = pixelOf(view->getNodePos(id));
+        bool alone = p.x > 10 && p.y > 10 && p.x < kWidth - 10 && p.y < kHeight - 10;
+        for (int other : view->getDrawOrder())
+            alone = alone && (other == id || length(pixelOf(view->getNodePos(other)) - p) > 10.0f);
+        if (alone)
+            isolated.push_back(id);
+    }
+    ASSERT_GE(isolated.size(), 2u);
+    const int contributing = isolated[0], covered = isolated[1];
+    view->setTracingNodes({}, {contributing}, {covered});
+
     HighOrderNetwork* network = sharedTestDataSet()->getMox();
-    std::vector<int> higherOrder;
-    for (int i = 0; i < network->getNumNodes() && higherOrder.size() < 5; ++i)
-        if (network->getNode(i).order() > 1)
-            higherOrder.push_back(i);
-    view->setSelectedHONodes(higherOrder);
-    EXPECT_EQ(view->getPaths().size(), higherOrder.size());
-    DataManager::sharedManager()->setFloatValue(param(".Edge Straightening"), 1.0f);
-    EXPECT_EQ(view->getEdgeStraightening(), 1.0f);
-    DataManager::sharedManager()->setEnumValue(param(".Edge Mode"), 1);
-    view->setSelectedNodes({view->getDrawOrder().back()});
-    view->setTracingNodes({0, 1}, {2, -5}, {100000});
+    int pathNode = -1;
+    for (int i = 0; i < network->getNumNodes() && pathNode < 0; ++i) {
+        const std::vector<int>& places = network->getNode(i).path;
+        if (places.size() != 2 || places[0] == contributing || places[0] == covered)
+            continue;
+        const vec2f a = pixelOf(view->getNodePos(places[0])), b = pixelOf(view->getNodePos(places[1]));
+        const vec2f m = 0.5f * (a + b);
+        if (length(a - b) > 40.0f && m.x > 5 && m.y > 5 && m.x < kWidth - 5 && m.y < kHeight - 5)
+            pathNode = i;
+    }
+    ASSERT_GE(pathNode, 0);
+    view->addPathForHONode(pathNode);
+    const std::vector<int>& ends = network->getNode(pathNode).path;
+    const vec2f middle = 0.5f * (pixelOf(view->getNodePos(ends[0])) + pixelOf(view->getNodePos(ends[1])));
+
     const QImage image = screen();
-    EXPECT_FALSE(image.isNull());
-    DataManager::sharedManager()->setEnumValue(param(".Node Weight"), 1);
-    EXPECT_EQ(view->getNodeWeightType(), 1);
-    EXPECT_FALSE(screen().isNull());
+    auto colourAt = [&](const vec2f& p) { return image.pixelColor(int(p.x), kHeight - 1 - int(p.y)); };
+    struct Probe {
+        const char* what;
+        vec2f at;
+        vec4f expected;
+        int tolerance;
+    };
+    const vec4f pathStart = makeVec4f(1.0f, 60 / 255.0f, 70 / 255.0f, 1),
+                pathEnd = makeVec4f(0, 170 / 255.0f, 226 / 255.0f, 1);
+    const Probe probes[] = {
+        {"contributing place", pixelOf(view->getNodePos(contributing)), makeVec4f(0.961f, 0.808f, 0.157f, 1),
+         40},
+        {"covered place", pixelOf(view->getNodePos(covered)), makeVec4f(0.263f, 0.753f, 0.965f, 1), 40},
+        {"middle of the path", middle, 0.5f * (pathStart + pathEnd), 40},
+    };
+    for (const Probe& probe : probes) {
+        const QColor c = colourAt(probe.at);
+        EXPECT_NEAR(c.red(), probe.expected.x * 255, probe.tolerance) << probe.what;
+        EXPECT_NEAR(c.green(), probe.expected.y * 255, probe.tolerance) << probe.what;
+        EXPECT_NEAR(c.blue(), probe.expected.z * 255, probe.tolerance) << probe.what;
+    }
 }
 
 }  // namespace

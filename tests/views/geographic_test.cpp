@@ -213,17 +213,74 @@ TEST_F(GeographicTest, CacheIsWrittenOnceAndReadBackAsStored) {
     }
 }
 
-TEST_F(GeographicTest, CacheIsUsedWithoutComparingItWithTheNetwork) {
-    write("stale.edge_bundle", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n");
-    EXPECT_EQ(startUp(*view, "stale.edge_bundle"), "");
-    ASSERT_EQ(view->getEdgeBundles().size(), 1u);
-    const EBEdge& e = view->getEdgeBundles()[0];
-    EXPECT_EQ(view->getBundleEnds()[0].x, 7);
-    EXPECT_EQ(view->getBundleWeights()[0], 2.5f);
-    EXPECT_EQ(e.source.x, 1.0f);
-    ASSERT_EQ(e.points.size(), 2u);
-    EXPECT_EQ(e.points[1].y, 6.0f);
-    EXPECT_EQ(e.target.y, 8.0f);
+// A cache of other data is not drawn: the bundles are built again and the file replaced.
+TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
+    const vec2f a = view->latLonToMap(makeVec2f(-74.0f, 40.70f)) * map_scale_factor;
+    const vec2f b = view->latLonToMap(makeVec2f(-73.9f, 40.75f)) * map_scale_factor;
+    const vec2f c = view->latLonToMap(makeVec2f(-73.95f, 40.80f)) * map_scale_factor;
+    auto bundle = [](int from, int to, vec2f p, vec2f q) {
+        std::ostringstream text;
+        text << from << ' ' << to << " 1\n0 " << p.x << ' ' << p.y << ' ' << q.x << ' ' << q.y << '\n';
+        return text.str();
+    };
+    const std::string fits = bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "0\n"},
+        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n"},
+        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c)},
+        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a)},
+        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a)},
+    };
+    // The same bundles with the right ends are taken as they are.
+    write("fits.edge_bundle", "3\n" + fits);
+    View fitting(0, 0, 600, 360, uniqueName());
+    EXPECT_EQ(startUp(fitting, "fits.edge_bundle"), "");
+    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 0u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("other.edge_bundle", c.text);
+        View v(0, 0, 600, 360, uniqueName());
+        const std::string printed = startUp(v, "other.edge_bundle");
+        EXPECT_NE(printed.find("The edge-bundle cache " + path("other.edge_bundle") +
+                               " does not fit the network ("),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
+        ASSERT_EQ(v.getEdgeBundles().size(), 3u);
+        EXPECT_EQ(v.getBundleEnds()[2].x, B);
+        EXPECT_EQ(v.getBundleWeights()[0], 5.0f);
+        EXPECT_EQ(readLines(path("other.edge_bundle")).size(), 7u);
+    }
+}
+
+// Without edges there is nothing to cache: an empty cache would hide the bundles of every later
+// start with good data.
+TEST_F(GeographicTest, NoCacheIsWrittenWithoutEdges) {
+    struct NoEdges : StubDataSet {
+        NoEdges() {
+            networks.push_back(new HighOrderNetwork());
+            networks.back()->setNetwork(nodes, std::map<vec2i, float>());
+            current = networks.back();
+        }
+    } empty;
+    View v(0, 0, 600, 360, uniqueName());
+    std::map<int, vec2f> locations;
+    data.getFONodeLocations(locations);
+    v.setShippingDataNodePositions(locations);
+    v.setMoxData(&empty);
+    testing::internal::CaptureStdout();
+    v.readEdgeBundles(path("empty.edge_bundle").c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("the edge-bundle cache " + path("empty.edge_bundle") + " is not written"),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(std::ifstream(path("empty.edge_bundle")).is_open());
+    EXPECT_TRUE(v.getEdgeBundles().empty());
 }
 
 // A damaged cache is never half used: the bundles are built again and the file replaced.
@@ -394,23 +451,141 @@ TEST_F(GeographicTest, PathsThroughThreePlacesPassEveryPlace) {
     }
 }
 
-TEST(GeographicPaths, PlacesBeyondTheDateLineAreUnwrapped) {
-    // Positions in map x 170, 190 (= -170 after wrapping) and 175.
-    View v(0, 0, 600, 360, uniqueName());
-    std::map<int, vec2f> locations;
-    const float perDegree = View::lonToX(1.0f) - View::lonToX(0.0f);
-    for (int id = 0; id < 3; ++id) {
-        const float mapX[] = {170.0f, 190.0f, 175.0f};
-        locations[id] = makeVec2f(mapX[id] / map_scale_factor / perDegree * 1.0f - 180.0f, 0.0f);
+// A few ports around the world, as the shipping data set gives them: sparse port ids, and port 4,
+// which the network names but which has no location.
+const int Oslo = 1, Shanghai = 2, Yokohama = 3, Nowhere = 4, LosAngeles = 5, Singapore = 7;
+
+// Nodes [Oslo], [Shanghai], [Yokohama], [LosAngeles], [Singapore], [Nowhere], then the paths
+// [Singapore, Shanghai, Yokohama], [Shanghai, Yokohama, LosAngeles] and [Nowhere, Oslo, Shanghai].
+// Every first-order edge below makes a bundle except the two that touch Nowhere.
+class PortsData : public StubDataSet {
+public:
+    PortsData() {
+        const std::vector<std::vector<int>> paths = {{Oslo},
+                                                     {Shanghai},
+                                                     {Yokohama},
+                                                     {LosAngeles},
+                                                     {Singapore},
+                                                     {Nowhere},
+                                                     {Singapore, Shanghai, Yokohama},
+                                                     {Shanghai, Yokohama, LosAngeles},
+                                                     {Nowhere, Oslo, Shanghai}};
+        for (const auto& path : paths)
+            nodes.emplace_back(path);
+        for (int i = 0; i < int(nodes.size()); ++i)
+            nodeIndex[nodes[i]] = i;
+        std::map<vec2i, float> edges;
+        for (const vec2i& e :
+             std::vector<vec2i>{{4, 1}, {1, 2}, {2, 3}, {1, 3}, {4, 3}, {0, 5}, {5, 0}, {8, 2}})
+            edges[e] = 1.0f;
+        networks.push_back(new HighOrderNetwork());
+        networks.back()->setNetwork(nodes, edges);
+        current = networks.back();
+        foWeightNames = {"Weight"};
+        foWeights = {{}};
     }
-    v.setShippingDataNodePositions(locations);
-    std::vector<vec3f> out;
-    v.buildPath(out, {0, 1, 2});
-    ASSERT_FALSE(out.empty());
-    EXPECT_NEAR(out.front().x, 170.0f, 0.05f);
-    EXPECT_NEAR(out.back().x, 175.0f, 0.05f);
-    for (const vec3f& p : out)
-        EXPECT_TRUE(p.x >= -180.0f && p.x < 180.0f) << p.x;
+    void getFONodeLocations(std::map<int, vec2f>& out) override {
+        out = {{Oslo, makeVec2f(10.7f, 59.9f)},
+               {Shanghai, makeVec2f(121.5f, 31.2f)},
+               {Yokohama, makeVec2f(139.6f, 35.4f)},
+               {LosAngeles, makeVec2f(-118.2f, 33.7f)},
+               {Singapore, makeVec2f(103.8f, 1.3f)}};
+    }
+};
+
+class GeographicPortsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        view = std::make_unique<View>(0, 0, 600, 360, uniqueName());
+        std::map<int, vec2f> locations;
+        ports.getFONodeLocations(locations);
+        view->setShippingDataNodePositions(locations);
+        testing::internal::CaptureStdout();
+        view->setMoxData(&ports);
+        attached = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        view->readEdgeBundles((dir.path() + "/ports.edge_bundle").toStdString().c_str());
+        testing::internal::GetCapturedStdout();
+        view->setNodeWeightType(0);
+    }
+
+    float x(int port) const { return view->getNodePos(port).x; }
+
+    // The map's width: longitudes -180 to 180 in map units.
+    const float mapWidth = map_scale_factor * (View::lonToX(180.0f) - View::lonToX(-180.0f));
+    QTemporaryDir dir;
+    PortsData ports;
+    std::unique_ptr<View> view;
+    std::string attached;
+};
+
+// Paths through three or more ports stay on the map, east of 51 degrees too, and a path across the
+// Pacific takes the short way over the map's edge.
+TEST_F(GeographicPortsTest, PathsStayOnTheMapAndCrossItsEdgeTheShortWay) {
+    view->addPathForHONode(6);  // Singapore, Shanghai, Yokohama
+    view->addPathForHONode(7);  // Shanghai, Yokohama, Los Angeles
+    ASSERT_EQ(view->getPaths().size(), 2u);
+
+    const std::vector<vec3f>& asian = view->getPaths()[0];
+    ASSERT_GT(asian.size(), 3u);
+    EXPECT_NEAR(asian.front().x, x(Singapore), 1e-3f);
+    EXPECT_NEAR(asian.back().x, x(Yokohama), 1e-3f);
+    const float west = std::min(x(Singapore), x(Shanghai)), east = std::max(x(Shanghai), x(Yokohama));
+    for (const vec3f& p : asian)
+        EXPECT_TRUE(p.x > west - 1.0f && p.x < east + 1.0f) << p.x;
+
+    const std::vector<vec3f>& pacific = view->getPaths()[1];
+    ASSERT_GT(pacific.size(), 3u);
+    EXPECT_NEAR(pacific.front().x, x(Shanghai), 1e-3f);
+    EXPECT_NEAR(pacific.back().x, x(LosAngeles), 1e-3f);
+    int pastTheEdge = 0;
+    for (const vec3f& p : pacific) {
+        EXPECT_TRUE(p.x >= 0.0f && p.x < mapWidth) << p.x;
+        EXPECT_TRUE(p.x > x(Shanghai) - 1.0f || p.x < x(LosAngeles) + 1.0f) << "the long way round: " << p.x;
+        pastTheEdge += p.x < x(LosAngeles) + 1.0f;
+    }
+    EXPECT_GT(pastTheEdge, 1);
+}
+
+// An edge between ports more than half the map apart is bundled the short way round: one end is
+// moved on by the map's width, not by 360 map units.
+TEST_F(GeographicPortsTest, BundlesJoinFarPortsTheShortWayRound) {
+    ASSERT_EQ(view->getEdgeBundles().size(), 5u);
+    for (size_t b = 0; b < view->getEdgeBundles().size(); ++b) {
+        const EBEdge& e = view->getEdgeBundles()[b];
+        const vec2i ends = view->getBundleEnds()[b];
+        SCOPED_TRACE(std::to_string(ends.x) + " -> " + std::to_string(ends.y));
+        EXPECT_LE(std::fabs(e.source.x - e.target.x), 0.5f * mapWidth);
+        for (const auto& [end, point] :
+             {std::make_pair(ends.x, e.source), std::make_pair(ends.y, e.target)}) {
+            const float shift = point.x - x(end);
+            EXPECT_TRUE(std::fabs(shift) < 1e-3f || std::fabs(shift - mapWidth) < 1e-3f) << shift;
+            EXPECT_NEAR(point.y, view->getNodePos(end).y, 1e-3f);
+        }
+    }
+}
+
+// A port without a location is neither drawn nor joined: its edges make no bundle, paths through
+// it are left out, and attaching the network says in one line how many edges are not drawn.
+TEST_F(GeographicPortsTest, PortsWithoutALocationAreLeftOffTheMap) {
+    EXPECT_EQ(attached, "2 edges end at places without a location; they are not drawn.\n");
+    EXPECT_FALSE(view->getValidNodes()[Nowhere]);
+    EXPECT_TRUE(view->getValidNodes()[Oslo]);
+    for (int id : view->getDrawOrder())
+        EXPECT_NE(id, Nowhere);
+    for (const vec2i& ends : view->getBundleEnds()) {
+        EXPECT_NE(ends.x, Nowhere);
+        EXPECT_NE(ends.y, Nowhere);
+    }
+
+    view->addPathForHONode(8);  // Nowhere, Oslo, Shanghai
+    EXPECT_TRUE(view->getPaths().empty());
+    DataManager::sharedManager()->setEnumValue(view->getName() + ".Edge Mode", 1);  // origins of a port
+    view->setSelectedNodes({Oslo});
+    EXPECT_TRUE(view->getPaths().empty()) << "the only way into Oslo comes from Nowhere";
+    view->setSelectedNodes({Yokohama});
+    EXPECT_EQ(view->getPaths().size(), 1u);
 }
 
 TEST(GeographicBoundary, CrossingIsFoundOnlyTheShortWayRound) {
@@ -455,6 +630,30 @@ TEST_F(GeographicTest, ParametersUpdateTheView) {
     EXPECT_FALSE(view->isPreferHighWeight());
     EXPECT_EQ(view->getNodeWeightType(), 1);
     EXPECT_EQ(view->getWeightMax(), 0.0f);
+}
+
+// The registry's choices may outnumber the data set's weights (an item re-created with other
+// choices); a choice the data set has no weight for leaves the view on the weight it shows.
+TEST_F(GeographicTest, WeightChoiceTheDataSetLacksKeepsTheShownWeight) {
+    startUp(*view);
+    DataManager* registry = DataManager::sharedManager();
+    testing::internal::CaptureStdout();
+    registry->createEnum(param(".Node Weight"), {"Weight", "Group", "Other"}, 0, ENUM_WIDGET_COMBO_BOX,
+                         nullptr);
+    testing::internal::GetCapturedStdout();
+    const std::vector<float> shownWeights = view->getNodeWeights();
+    const std::vector<int> shownOrder = view->getDrawOrder();
+
+    testing::internal::CaptureStdout();
+    registry->setEnumValue(param(".Node Weight"), 2);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(view->getNodeWeightType(), 0);
+    EXPECT_EQ(view->getNodeWeights(), shownWeights);
+    EXPECT_EQ(view->getDrawOrder(), shownOrder);
+    EXPECT_NE(printed.find("Unknown node weight 2"), std::string::npos) << printed;
+
+    registry->setEnumValue(param(".Node Weight"), 1);
+    EXPECT_EQ(view->getNodeWeightType(), 1);
 }
 
 TEST(GeographicWithoutData, OperationsOnAnEmptyViewDoNothing) {

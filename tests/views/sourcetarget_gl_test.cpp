@@ -661,22 +661,56 @@ TEST_F(SourceTargetTest, DifferenceSourcesShowInWhichNetworkTheyAreUsed) {
     }
 }
 
-TEST_F(SourceTargetTest, DrawsEveryStateWithoutFailing) {
+// What a click, a box and a hover show: the histogram bars of the boxed edges, a yellow halo round
+// every boxed target, and the hovered node's name on a pale yellow box.
+TEST_F(SourceTargetTest, BoxHistogramsHalosAndHoverLabelAreDrawn) {
     makeSelectedView();
-    viewport->updateGL();
-    click(historyPos(0));
+    setFloat(".Font Size", 0.0f);  // the targets' labels would stand over their halos
+    click(historyPos(0));          // highlights the paths of A and C
     box(makeVec2f(260, 10), makeVec2f(280, 390));
-    move(makeVec2f(265, 15));
+    const std::vector<int> boxed = view->getSelectedTargets();
+    ASSERT_FALSE(boxed.empty());
+    ASSERT_EQ(view->getHistograms().size(), 1u);
+
+    auto colourAt = [](const vec2f& p) {
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glReadPixels(kViewX + int(p.x), kViewY + int(p.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return makeVec4f(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, 1.0f);
+    };
+    std::vector<vec4f> halos;
+    vec4f bar{};
+    probeView->probe = [&] {
+        halos.clear();
+        for (int t : boxed)  // right of the target's disc, inside its halo, away from its links
+            halos.push_back(colourAt(view->getTargetPositions()[t] + makeVec2f(4.5f, 0.0f)));
+        bar = colourAt(makeVec2f(55, 60));  // the first bar of the first histogram
+    };
     viewport->updateGL();
-    data->setNetwork(0, 1);
-    view->setSelectedHONodes({kA, kB, kC, kE});
-    for (float step : {0.0f, 0.6f, 1.0f}) {
-        view->setAnimateStep(step);
-        viewport->updateGL();
+    for (const vec4f& c : halos) {
+        EXPECT_GT(c.x, 0.85f);
+        EXPECT_GT(c.y, 0.85f);
+        EXPECT_LT(c.z, c.x - 0.08f) << "yellow";
     }
-    setFloat(".Font Size", 0.5f);
+    const vec4f barColour = view->getD3ColorNoGray(0);
+    EXPECT_NEAR(bar.x, barColour.x, 0.03f);
+    EXPECT_NEAR(bar.y, barColour.y, 0.03f);
+    EXPECT_NEAR(bar.z, barColour.z, 0.03f);
+
+    // Any release removes the histograms; moves then hover again.
+    press(makeVec2f(5, 5), kRight);
+    release(makeVec2f(5, 5));
+    ASSERT_TRUE(view->getHistograms().empty());
+    setFloat(".Font Size", 12.0f);
+    move(sourcePos(kB));
+    ASSERT_GE(view->getHoverNode(), 0);
+    const DisplayLabel label = view->getLabels()[view->getHoverNode()];
+    vec4f box{};
+    probeView->probe = [&] { box = colourAt(label.pos - makeVec2f(2, 2)); };  // inside the box's margin
     viewport->updateGL();
-    EXPECT_EQ(view->getNumSources(), 4);
+    probeView->probe = nullptr;
+    EXPECT_NEAR(box.x, 1.0f, 0.02f);
+    EXPECT_NEAR(box.y, 1.0f, 0.02f);
+    EXPECT_NEAR(box.z, 0.878f, 0.03f);
 }
 
 // ---------------------------------------------------------------------------------------------

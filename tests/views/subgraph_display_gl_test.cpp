@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "HighOrderNetwork.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
 
@@ -62,69 +63,215 @@ protected:
         DataManager::sharedManager()->setEnumValue(view->getName() + ".Overlay", choice);
     }
 
+    // What one paint draws, as OpenGL's feedback mode reports it in view pixels: the points, and
+    // the lines between two node centres as pairs of node ids (other lines, such as circle
+    // outlines, end elsewhere).
+    struct Drawn {
+        std::vector<vec2f> points;
+        std::vector<vec2i> traceEdges;
+    };
+    Drawn drawn() {
+        viewport->makeCurrent();
+        std::vector<GLfloat> buffer(1 << 20);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        view->setViewport();
+        view->display();
+        const GLint used = glRenderMode(GL_RENDER);
+        EXPECT_GE(used, 0) << "feedback buffer too small";
+        const int vertexSize = 7;  // x, y, z and RGBA
+        auto nodeAt = [this](const GLfloat* vertex) {
+            for (int id = 0; id < int(view->getPositions().size()); ++id)
+                if (length(view->getNodeScreenPos(id) - makeVec2f(vertex[0], vertex[1])) < 0.01f)
+                    return id;
+            return -1;
+        };
+        Drawn out;
+        for (GLint k = 0; k < used;) {
+            const GLint token = GLint(buffer[k++]);
+            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                const int from = nodeAt(&buffer[k]);
+                const int to = nodeAt(&buffer[k + vertexSize]);
+                if (from >= 0 && to >= 0)
+                    out.traceEdges.push_back(makeVec2i(from, to));
+                k += 2 * vertexSize;
+            } else if (token == GL_POLYGON_TOKEN) {
+                k += 1 + GLint(buffer[k]) * vertexSize;
+            } else if (token == GL_PASS_THROUGH_TOKEN) {
+                k += 1;
+            } else {
+                if (token == GL_POINT_TOKEN)
+                    out.points.push_back(makeVec2f(buffer[k], buffer[k + 1]));
+                k += vertexSize;  // a point, bitmap or pixel rectangle: one vertex
+            }
+        }
+        return out;
+    }
+
+    // Every drawn trace edge joins two nodes of the shown trace along an edge of the shown
+    // network, and every edge the trace passed flow along is drawn.
+    void expectTraceDrawnOnTheShownNetwork() {
+        const std::vector<vec2i> edges = drawn().traceEdges;
+        HighOrderNetwork* shown = data->getMox();
+        const auto& mass = view->getCurrentDisplayTracingContent().mass;
+        for (const vec2i& e : edges) {
+            SCOPED_TRACE(std::to_string(e.x) + " -> " + std::to_string(e.y));
+            EXPECT_EQ(mass.count(e.x), 1u);
+            EXPECT_EQ(mass.count(e.y), 1u);
+            EXPECT_GE(shown->getEdgeId(e.x, e.y), 0);
+        }
+        EXPECT_EQ(edges.size(), view->getCurrentDisplayTracingContent().edgeFlow.size());
+    }
+
+    // The record of a trace that starts from the given nodes on the shown network.
+    moxDiffTracingRecord freshTrace(const std::vector<int>& start, int steps) {
+        auto fresh = makeSubgraphView(data.get());
+        fresh->setSelectedHOSubgraph(start);
+        for (int k = 1; k < steps; ++k)
+            fresh->trace();
+        return fresh->getTraceRecord();
+    }
+
+    void expectSameTrace(const moxDiffTracingRecord& expected) {
+        const moxDiffTracingRecord& shown = view->getTraceRecord();
+        EXPECT_EQ(shown.combined.mass, expected.combined.mass);
+        EXPECT_EQ(shown.combined.edgeFlow, expected.combined.edgeFlow);
+        EXPECT_EQ(shown.traceA.mass, expected.traceA.mass);
+        EXPECT_EQ(shown.traceB.mass, expected.traceB.mass);
+    }
+
     std::unique_ptr<SmallData> data;
     std::unique_ptr<MoxSubgraphDisplayWidget> view;
     std::unique_ptr<TextRecordingViewport> viewport;
 };
 
-TEST_F(SubgraphDisplayTest, PaintsEveryStateCleanly) {
+// A trace never outlives its network: when the slider or "Compare Network" makes another network
+// current and no selection elsewhere restarts the trace, it starts again from its own start nodes
+// on the new network, and the next trace step passes the flow along that network's edges.
+TEST_F(SubgraphDisplayTest, TraceStartsAgainOnTheNetworkMadeCurrent) {
+    const float top = kViewHeight - 20.0f;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        // Node 5 passes its flow to 3, 6 and 7 in network 0. Network 1 lacks 5 -> 7, and the edge
+        // id of 5 -> 7 in network 0 names 6 -> 8 in network 1.
+        {"the slider",
+         [&] {
+             view->mousePressEvent(MouseEvent{makeVec2f(10, top), 1});
+             view->getPreviousMouseEvent() = MouseEvent{makeVec2f(10, top), 1};
+             view->mouseReleaseEvent(MouseEvent{makeVec2f(view->getNetworkTimeSliderWidth(1), top), 1});
+             ASSERT_EQ(data->getMox(), data->getNetwork(1));
+         }},
+        {"Compare Network",
+         [&] {
+             const vec2f overCell2 = makeVec2f(view->getNetworkTimeSliderWidth(2), top);
+             view->getPreviousMouseEvent() = MouseEvent{overCell2, 3};
+             view->mouseReleaseEvent(MouseEvent{overCell2, 3});
+             view->menuCallback("Compare Network");
+             ASSERT_TRUE(data->getMox()->isDifferenceNetwork());
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        view->setSelectedHOSubgraph({5});
+        view->trace();
+        change.make();
+        expectSameTrace(freshTrace({5}, 1));
+        expectTraceDrawnOnTheShownNetwork();
+
+        DataManager::sharedManager()->trigger(view->getName() + ".Trace");
+        expectSameTrace(freshTrace({5}, 2));
+        expectTraceDrawnOnTheShownNetwork();
+        EXPECT_FALSE(view->getCurrentDisplayTracingContent().edgeFlow.empty());
+    }
+}
+
+// Where the points of all nodes and the trace go: the whole view or its top-left corner pane, or
+// nowhere, by ".Overlay" and ".Trace Node Only"; the trace's edges are drawn in every arrangement,
+// zoomed too, and every paint leaves OpenGL without an error.
+TEST_F(SubgraphDisplayTest, PanesFollowTheOverlayAndTheTraceLayout) {
+    view->setSelectedHOSubgraph({8, 5});
+    view->trace();
+    const size_t tracedEdges = view->getCurrentDisplayTracingContent().edgeFlow.size();
+    ASSERT_GT(tracedEdges, 0u);
+    const size_t nodes = view->getPositions().size();
+    // Where the points of all nodes fall: the full layout across the whole view, or shrunk into
+    // the top-left 40 % x 40 % of it. The slider's points lie elsewhere.
+    // The pane's pixels are whole, as OpenGL's viewport takes them.
+    auto countAt = [&](const std::vector<vec2f>& points, float left, float right, float bottom, float top) {
+        const vec2f lo = view->getViewMin(), hi = view->getViewMax();
+        const float x0 = float(int(left * kViewWidth)), y0 = float(int(bottom * kViewHeight));
+        const float w = float(int((right - left) * kViewWidth)), h = float(int((top - bottom) * kViewHeight));
+        size_t n = 0;
+        for (const vec2f& node : view->getPositions()) {
+            const vec2f at = makeVec2f(x0 + interpolate(lo.x, hi.x, node.x, 0.0f, w),
+                                       y0 + interpolate(lo.y, hi.y, node.y, 0.0f, h));
+            n += std::any_of(points.begin(), points.end(),
+                             [&](const vec2f& p) { return length(p - at) < 0.01f; });
+        }
+        return n;
+    };
+    enum Points { kWholeView, kCorner, kNone };
     struct State {
         const char* name;
         std::function<void()> enter;
+        Points points;
     };
     const std::vector<State> states = {
-        {"no selection", [] {}},
-        {"a trace",
-         [this] {
-             view->setSelectedHOSubgraph({8, 5}), view->trace();
-         }},
-        {"a histogram item and a hovered node",
-         [this] {
-             const MoxSGHistItem item = view->getHistItems()[0];
-             view->getPreviousMouseEvent() = MouseEvent{item.min, 1};
-             view->mouseReleaseEvent(MouseEvent{0.5f * (item.min + item.max), 1});
-             view->getPreviousMouseEvent() = MouseEvent{makeVec2f(0, 0), 0};
-             view->mouseMoveEvent(MouseEvent{view->getNodeScreenPos(8), 0});
-         }},
-        {"the corner pane", [this] { setOverlay(1); }},
-        {"the trace alone", [this] { setOverlay(2); }},
-        {"the trace layout with the corner pane",
+        {"overlay", [] {}, kWholeView},
+        {"corner", [this] { setOverlay(1); }, kCorner},
+        {"none", [this] { setOverlay(2); }, kNone},
+        {"trace layout with the corner pane",
          [this] {
              setOverlay(0);
              set(".Trace Node Only", true);
              testing::internal::CaptureStdout();
              view->trace();
              testing::internal::GetCapturedStdout();
-         }},
-        {"the trace layout alone", [this] { setOverlay(2); }},
-        {"a difference trace",
+         },
+         kCorner},
+        {"trace layout alone", [this] { setOverlay(2); }, kNone},
+        {"zoomed about a point",
          [this] {
              setOverlay(0);
              set(".Trace Node Only", false);
-             data->setNetwork(0, 1);
-             view->setSelectedHOSubgraph({5});
-             view->trace();
-         }},
-        {"trace A of the difference",
-         [this] { view->clickLegend(makeVec2f(kViewWidth - 45.0f, kViewHeight - 100.0f)); }},
-        {"trace B of the difference",
-         [this] { view->clickLegend(makeVec2f(kViewWidth - 15.0f, kViewHeight - 100.0f)); }},
-        {"a zoomed and panned world", [this] { view->wheelEvent(-480.0f, makeVec2f(300, 200)); }},
-        {"a stale trace after the network changed",
-         [this] {
-             data = makeStarData(25);
-             view->setData(data.get());
-             view->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
-             view->setSelectedHOSubgraph({0});
-             view->trace();
-             view->trace();
-             data->setNetwork(1);
-         }},
+             view->wheelEvent(480.0f, makeVec2f(300, 200));
+         },
+         kWholeView},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
         state.enter();
+        const Drawn shown = drawn();
+        EXPECT_EQ(countAt(shown.points, 0.0f, 1.0f, 0.0f, 1.0f), state.points == kWholeView ? nodes : 0u);
+        EXPECT_EQ(countAt(shown.points, 0.0f, 0.4f, 0.6f, 1.0f), state.points == kCorner ? nodes : 0u);
+        EXPECT_EQ(shown.traceEdges.size(), view->getCurrentDisplayTracingContent().edgeFlow.size());
         EXPECT_EQ(paint(), GLenum(GL_NO_ERROR));
+    }
+}
+
+// A difference trace shows its legend at the top right: the chosen entry of the three is the one
+// framed in black.
+TEST_F(SubgraphDisplayTest, LegendFramesTheChosenTrace) {
+    data->setNetwork(0, 1);
+    view->setSelectedHOSubgraph({5});
+    view->trace();
+    const vec2f right = makeVec2f(kViewWidth - 25.0f, kViewHeight - 105.0f);
+    for (int choice : {2, 1, 0}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(view->clickLegend(right - makeVec2f(30.0f * (2 - choice), 0.0f)));
+        ASSERT_EQ(view->getLegendChoice(), choice);
+        EXPECT_EQ(paint(), GLenum(GL_NO_ERROR));
+        const QImage frame = viewport->grabFrameBuffer();
+        for (int entry = 0; entry < 3; ++entry) {
+            // Between the 24-pixel square and the 30-pixel frame, on the entry's lower edge.
+            const vec2f p = right - makeVec2f(30.0f * (2 - entry), 13.5f);
+            const QColor seen = frame.pixelColor(int(p.x), kViewHeight - 1 - int(p.y));
+            EXPECT_EQ(seen.lightness() < 60, entry == choice)
+                << "entry " << entry << " " << seen.name().toStdString();
+        }
     }
 }
 

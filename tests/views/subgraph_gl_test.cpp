@@ -479,18 +479,4 @@ TEST_F(SubgraphSliderTest, RightClickMenuDependsOnWhatIsUnderTheCursor) {
     EXPECT_FLOAT_EQ(view->getViewMax().x, float(kViewWidth));
 }
 
-TEST_F(SubgraphSliderTest, StaleTraceOfAnotherNetworkIsSafeToShowAndTrace) {
-    data = makeStarData(25);
-    view = makeSubgraphView(data.get());
-    view->setSelectedHOSubgraph({0});
-    view->trace();
-    view->trace();
-    data->setNetwork(1);  // far fewer edges than the trace names
-    testing::internal::CaptureStdout();
-    DataManager::sharedManager()->setBoolValue(view->getName() + ".Trace Node Only", true);
-    view->trace();
-    testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(view->getTraceRecord().combined.mass.empty());
-}
-
 }  // namespace
