@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <fstream>
+#include <malloc.h>
 
 #include "DataManager.h"
 #include "HighOrderNetworkData.h"
@@ -155,4 +156,9 @@ double MainWindowHarness::residentMegabytes() {
 
 double MainWindowHarness::peakResidentMegabytes() {
     return statusMegabytes("VmHWM");
+}
+
+double MainWindowHarness::heapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }

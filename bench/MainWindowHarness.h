@@ -46,6 +46,8 @@ public:
     // Resident and peak resident memory of this process, in MB (0 when unknown).
     static double residentMegabytes();
     static double peakResidentMegabytes();
+    // What the program's own allocations hold, apart from freed memory the allocator keeps.
+    static double heapInUseMegabytes();
 
 private:
     void sendMouse(int type, int x, int y, int button);

@@ -95,8 +95,9 @@ void measureState(MainWindowHarness& harness, const char* state, const Options& 
                timePaints(options.repeats, [&] { paintView(viewport, view); }));
     }
     report(state, "whole viewport", timePaints(options.repeats, [&] { paintViewport(viewport); }));
-    printf("%-8s resident %.0f MB, peak %.0f MB\n", state, MainWindowHarness::residentMegabytes(),
-           MainWindowHarness::peakResidentMegabytes());
+    printf("%-8s resident %.0f MB, peak %.0f MB, heap in use %.0f MB\n", state,
+           MainWindowHarness::residentMegabytes(), MainWindowHarness::peakResidentMegabytes(),
+           MainWindowHarness::heapInUseMegabytes());
     if (!options.grabFolder.empty()) {
         const QString path = QString::fromStdString(options.grabFolder) + "/" + state + ".png";
         if (!harness.grab().save(path))

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 
 #include "ColorMap.h"
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "ViewportWidget.h"
 #include "trackball.h"
 
@@ -349,7 +349,7 @@ bool DisplayWidget::loadViewParameters(const char* path) {
     file.read(reinterpret_cast<char*>(values), kViewParameterBytes);
     if (file.gcount() != kViewParameterBytes) {
         // A short file would leave half a camera behind: keep the camera as it is.
-        printf("Err: view parameter file is too short: %s.\n", path);
+        printMessage("Err: view parameter file is too short: %s.\n", path);
         return false;
     }
     *cameraDistance = values[0];

@@ -3,10 +3,11 @@
 #include "ImageSaving.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "Diagnostics.h"
 
 namespace {
 const char* const kTemplatePath = "dummy.bmp";
@@ -31,7 +32,7 @@ bool isTemplateFile(const char* path) {
 
 // A half-written image is worse than none; devices and the like are left alone.
 bool reportWriteFailure(const char* path) {
-    printf("can't write file");
+    printMessage("can't write file");
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error))
         std::filesystem::remove(path, error);
@@ -42,7 +43,7 @@ bool reportWriteFailure(const char* path) {
 bool loadTemplateHeader(unsigned char header[kBMPHeaderSize]) {
     if (readBMPTemplateHeader(kTemplatePath, header))
         return true;
-    printf("can't read dummy.bmp");
+    printMessage("can't read dummy.bmp");
     return false;
 }
 
@@ -50,7 +51,7 @@ bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, co
                       const int& height, const std::vector<unsigned char>& rows) {
     int64_t imageBytes = int64_t(bmpRowBytes(width)) * height;
     if (width <= 0 || height <= 0 || int64_t(rows.size()) != imageBytes || isTemplateFile(path)) {
-        printf("can't write file");
+        printMessage("can't write file");
         return false;
     }
 
@@ -61,7 +62,7 @@ bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, co
 
     std::ofstream file(path, std::ios_base::out | std::ios_base::binary | std::ios_base::trunc);
     if (!file.is_open()) {
-        printf("can't write file");
+        printMessage("can't write file");
         return false;
     }
     file.write(reinterpret_cast<const char*>(header), kBMPHeaderSize);
@@ -100,7 +101,7 @@ bool saveBMP(const char* path, const int& width, const int& height) {
     if (!loadTemplateHeader(header))
         return false;
     if (width <= 0 || height <= 0) {
-        printf("can't write file");
+        printMessage("can't write file");
         return false;
     }
     // Zero-filled, so the padding at the end of each row is defined: OpenGL skips it.

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include <cstdio>
+#include "Diagnostics.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ unsigned int compileProgram(const char* geometrySource, const char* vertexSource
     if (!linked) {
         char log[257];  // 256 characters and the terminator
         glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        printf("Failed to link program:\n%s\n", log);
+        printMessage("Failed to link program:\n%s\n", log);
         glDeleteProgram(program);
         return 0;
     }

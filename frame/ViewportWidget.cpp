@@ -15,8 +15,7 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
-#include <cstdio>
-
+#include "Diagnostics.h"
 #include "ImageSaving.h"
 
 namespace {
@@ -30,8 +29,8 @@ void initGlewOnce() {
     done = true;
     GLenum status = glewInit();
     if (status != GLEW_OK)
-        printf("Err: GLEW initialisation failed: %s.\n",
-               reinterpret_cast<const char*>(glewGetErrorString(status)));
+        printMessage("Err: GLEW initialisation failed: %s.\n",
+                     reinterpret_cast<const char*>(glewGetErrorString(status)));
 }
 
 int buttonCode(Qt::MouseButton button) {
@@ -88,7 +87,7 @@ bool ViewportWidget::addChild(DisplayWidget* w, std::string name) {
     if (focusWidget == nullptr)
         focusWidget = w;
     if (children.count(name) > 0) {
-        printf("Err: adding an existing display widget: %s.\n", name.c_str());
+        printMessage("Err: adding an existing display widget: %s.\n", name.c_str());
         return false;
     }
     children[name] = w;
@@ -316,7 +315,7 @@ bool ViewportWidget::saveImage() {
     if (path.isEmpty())
         return false;
     if (!isValid()) {
-        printf("can't write file");
+        printMessage("can't write file");
         return false;
     }
     // Read the frame just painted from the back buffer, before a swap leaves it undefined.

@@ -1,8 +1,9 @@
 #include "typeOperation.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "Diagnostics.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, 
         mode |= std::ios_base::binary;
     stream.open(path, mode);
     if (!stream.is_open()) {
-        printf("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", path);
         return false;
     }
     return true;
@@ -25,7 +26,7 @@ bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
     // files (or links to them) are data.
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-        printf("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", path);
         return false;
     }
     return openStream(stream, path, std::ios_base::in, binary);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "Diagnostics.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistr
             continue;
         auto q = reference.find(place);
         if (q == reference.end() || !(double(q->second) > kMinProbability)) {
-            printf("Err: Node[%i]: abnormal distribution.\n", i);
+            printMessage("Err: Node[%i]: abnormal distribution.\n", i);
             continue;
         }
         divergence += p * logf(p / q->second);

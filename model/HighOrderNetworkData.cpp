@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Diagnostics.h"
 #include "TextParsing.h"
 
 moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const& value) {
@@ -24,7 +25,7 @@ HighOrderNetworkData::~HighOrderNetworkData() {
 }
 
 void HighOrderNetworkData::failLoading(std::string const& message) {
-    printf("Error: %s\n", message.c_str());
+    printMessage("Error: %s\n", message.c_str());
     loadError = message;
 }
 
@@ -233,7 +234,7 @@ void reportSkippedLines(char const* path, MalformedLines const& badWeights,
         parts += (parts.empty() ? "" : "; ") +
                  unknownPlaces.describe("with a node that names no place of the data set");
     if (!parts.empty())
-        printf("Lines of %s skipped: %s.\n", path, parts.c_str());
+        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
 }
 
 }  // namespace
@@ -486,25 +487,25 @@ void HighOrderNetworkData::computeDifferencesBetweenNetworks() {
 
 bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string const& averagePath,
                                         std::string const& attribPath) {
-    printf("Reading directory: %s\n", dir.c_str());
+    printMessage("Reading directory: %s\n", dir.c_str());
     if (!readDirectory(dir.c_str()))
         return false;
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Reading average network.\n");
+    printMessage("Reading average network.\n");
     if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
-        printf("Fail. Generating average network.\n");
+        printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);
         writeMox(nodes, averageEdges, averagePath.c_str());
     }
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Reading higher-order node attributes.\n");
+    printMessage("Reading higher-order node attributes.\n");
     readMoxAttribs(hoNodePositions, hoNodeGroups, nodeIndex, attribPath.c_str());
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
-    printf("Computing difference between networks.\n");
+    printMessage("Computing difference between networks.\n");
     computeDifferencesBetweenNetworks();
-    printf("Finished.\n");
+    printMessage("Finished.\n");
     return true;
 }

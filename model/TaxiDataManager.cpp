@@ -1,9 +1,9 @@
 #include "TaxiDataManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
+#include "Diagnostics.h"
 #include "TextParsing.h"
 
 namespace {
@@ -41,7 +41,7 @@ TaxiDataManager::TaxiDataManager(std::string const& folder) : folder(folder) {
     std::string regionPath = folder + "NYCPOI.csv";
     std::string dir = folder + "Jul_Aug/";
 
-    printf("Reading regions information.\n");
+    printMessage("Reading regions information.\n");
     if (!readRegions(regionNames, boroughNames, regions)) {
         failLoading("the region table " + regionPath + " cannot be read; the data set is not loaded.");
         return;
@@ -51,7 +51,7 @@ TaxiDataManager::TaxiDataManager(std::string const& folder) : folder(folder) {
         failLoading("the region table " + regionPath + " has no region lines; the data set is not loaded.");
         return;
     }
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
     if (!loadNetworks(dir, dir + "avg_network.csv", dir + "avg-network-honodes.csv"))
         return;
@@ -93,7 +93,7 @@ bool TaxiDataManager::readRegions(std::vector<std::string>& regionNames,
                     "the missing values are read as empty names and 0");
     RegionRow firstRow;
     if (!lines.empty() && parseRegionRow(lines[0], firstRow))
-        printf(
+        printMessage(
             "The first line of %s is a region, not a header; it is skipped as the header, so the regions "
             "start at line 2.\n",
             path.c_str());

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 
+#include "Diagnostics.h"
 #include "typeOperation.h"
 
 bool readWholeFile(char const* path, std::string& text) {
@@ -27,7 +27,7 @@ bool readWholeFile(char const* path, std::string& text) {
         text.resize(size_t(file.gcount()));
     } catch (std::exception const&) {
         text.clear();
-        printf("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", path);
         return false;
     }
     return true;
@@ -207,8 +207,8 @@ std::string MalformedLines::describe(char const* what) const {
 
 void MalformedLines::report(char const* path, char const* what, char const* consequence) const {
     if (numLines > 0)
-        printf("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines, numLines == 1 ? "" : "s",
-               path, firstLine, consequence);
+        printMessage("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines,
+                     numLines == 1 ? "" : "s", path, firstLine, consequence);
 }
 
 bool parseNodeText(std::string_view text, std::vector<int>& ids) {

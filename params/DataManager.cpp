@@ -1,6 +1,6 @@
 #include "DataManager.h"
 
-#include <cstdio>
+#include "Diagnostics.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ template <typename Map, typename Value>
 bool DataManager::storeCreated(Map& items, const std::string& name, const Value& record, DataUser* user) {
     bool created = true;
     if (items.count(name)) {
-        printf("Err: DataManager: Fail to create item. %s\n", name.c_str());
+        printMessage("Err: DataManager: Fail to create item. %s\n", name.c_str());
         created = false;
     }
     items[name] = record;
@@ -86,7 +86,7 @@ bool DataManager::createPointer(std::string name, const int64_t& address, DataUs
 bool DataManager::createTrigger(std::string name, DataUser* user) {
     bool created = true;
     if (itemUsers.count(name)) {
-        printf("Err: DataManager: Fail to create item. %s\n", name.c_str());
+        printMessage("Err: DataManager: Fail to create item. %s\n", name.c_str());
         created = false;
     }
     addUser(name, user);
@@ -96,7 +96,7 @@ bool DataManager::createTrigger(std::string name, DataUser* user) {
 bool DataManager::registerItem(const std::string& name, DataUser* user) {
     auto entry = itemUsers.find(name);
     if (entry == itemUsers.end()) {
-        printf("Err: DataManager: Fail to register item.\n");
+        printMessage("Err: DataManager: Fail to register item.\n");
         return false;
     }
     if (user)
@@ -109,7 +109,7 @@ auto DataManager::lookup(const Map& items, const std::string& name, bool& ok) ->
     auto found = items.find(name);
     if (found == items.end()) {
         ok = false;
-        printf("Err: Fail to get value:%s.\n", name.c_str());
+        printMessage("Err: Fail to get value:%s.\n", name.c_str());
         return typename Map::mapped_type{};
     }
     ok = true;
@@ -144,7 +144,7 @@ bool DataManager::storeSet(Map& items, const std::string& name, const Value& val
     auto found = items.find(name);
     if (found == items.end()) {
         fallback();
-        printf("Err: Fail to set value:%s.\n", name.c_str());
+        printMessage("Err: Fail to set value:%s.\n", name.c_str());
         return false;
     }
     valueOf(found->second) = value;
@@ -179,11 +179,11 @@ bool DataManager::setPointerValue(const std::string& name, const int64_t& value)
 bool DataManager::setEnumValue(const std::string& name, const int& index) {
     auto found = enumItems.find(name);
     if (found == enumItems.end()) {
-        printf("Err: Fail to find enum item:%s.\n", name.c_str());
+        printMessage("Err: Fail to find enum item:%s.\n", name.c_str());
         return false;
     }
     if (index < 0 || index >= int(found->second.items.size())) {
-        printf("Err: Fail to set value:%s.\n", name.c_str());
+        printMessage("Err: Fail to set value:%s.\n", name.c_str());
         return false;
     }
     found->second.value = index;
@@ -200,7 +200,7 @@ bool DataManager::trigger(const std::string& name) {
 bool DataManager::notifyChange(const std::string& name) {
     auto entry = itemUsers.find(name);
     if (entry == itemUsers.end()) {
-        printf("Err: DataManager: Fail to notify change of item: %s.\n", name.c_str());
+        printMessage("Err: DataManager: Fail to notify change of item: %s.\n", name.c_str());
         return false;
     }
     const std::set<DataUser*> users = entry->second;

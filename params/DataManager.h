@@ -128,4 +128,14 @@ private:
     std::map<std::string, std::set<DataUser*>> itemUsers;
 };
 
+// Keeps a looked-up value, as in storeIfFound(size, registry->getFloatValue(name, ok), ok): only a
+// found item's value is stored, for a failed lookup has printed its error and gives zero. Returns
+// whether it stored.
+template <typename T>
+bool storeIfFound(T& target, const T& value, const bool& found) {
+    if (found)
+        target = value;
+    return found;
+}
+
 #endif

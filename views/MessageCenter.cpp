@@ -268,8 +268,9 @@ void followNodeWeight(const Participants& p) {
     if (!p.sourceTarget)
         return;
     bool ok = false;
-    p.sourceTarget->setNodeColorType(
-        DataManager::sharedManager()->getEnumValue("Linked Display.Node Weight", ok));
+    const int weight = DataManager::sharedManager()->getEnumValue("Linked Display.Node Weight", ok);
+    if (ok)
+        p.sourceTarget->setNodeColorType(weight);
 }
 
 void showHistogramItem(const Participants& p) {

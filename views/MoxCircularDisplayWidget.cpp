@@ -289,26 +289,31 @@ void MoxCircularDisplayWidget::onDataItemChanged(const std::string& item) {
     DataManager* registry = DataManager::sharedManager();
     bool ok = false;
     if (item == nodeWeightName) {
-        setWeightType(MoxCDAggWeightType(registry->getEnumValue(item, ok)));
+        const int type = registry->getEnumValue(item, ok);
+        if (!ok)
+            return;
+        setWeightType(MoxCDAggWeightType(type));
         redraw();
     } else if (item == edgeStraighteningName) {
-        edgeStraightening = registry->getFloatValue(item, ok);
-        redraw();
+        if (storeIfFound(edgeStraightening, registry->getFloatValue(item, ok), ok))
+            redraw();
     } else if (item == inGroupEdgesName) {
-        showInGroupEdges = registry->getBoolValue(item, ok);
-        redraw();
+        if (storeIfFound(showInGroupEdges, registry->getBoolValue(item, ok), ok))
+            redraw();
     } else if (item == betweenGroupEdgesName) {
-        showBetweenGroupEdges = registry->getBoolValue(item, ok);
-        redraw();
+        if (storeIfFound(showBetweenGroupEdges, registry->getBoolValue(item, ok), ok))
+            redraw();
     } else if (item == edgeOpacityName) {
-        edgeOpacity = registry->getFloatValue(item, ok);
-        redraw();
+        if (storeIfFound(edgeOpacity, registry->getFloatValue(item, ok), ok))
+            redraw();
     } else if (item == exactGroupName) {
-        exactGroup = registry->getBoolValue(item, ok);
+        if (!storeIfFound(exactGroup, registry->getBoolValue(item, ok), ok))
+            return;
         updateMox(nodeFilter);
         redraw();
     } else if (item == useSubgraphName) {
-        useSubgraph = registry->getBoolValue(item, ok);
+        if (!storeIfFound(useSubgraph, registry->getBoolValue(item, ok), ok))
+            return;
         if (useSubgraph) {
             ownSelection = false;
             MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
@@ -317,7 +322,8 @@ void MoxCircularDisplayWidget::onDataItemChanged(const std::string& item) {
         }
         redraw();
     } else if (item == hideViewName) {
-        hideView = registry->getBoolValue(item, ok);
+        if (!storeIfFound(hideView, registry->getBoolValue(item, ok), ok))
+            return;
         MessageCenter::sharedCenter()->processMessage("Hide Circular View", name);
     }
 }

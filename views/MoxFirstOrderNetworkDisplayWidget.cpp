@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "EdgeBundleCache.h"
 #include "OutlineFile.h"
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "MessageCenter.h"
@@ -130,7 +130,7 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     OutlineFile outlines;
     std::string problem;
     if (!read_outline_file(file, outlines, problem)) {
-        printf("Malformed outline file: %s (%s); no outlines read.\n", path, problem.c_str());
+        printMessage("Malformed outline file: %s (%s); no outlines read.\n", path, problem.c_str());
         return;
     }
     contourGroups.insert(contourGroups.end(), outlines.groups.begin(), outlines.groups.end());
@@ -150,7 +150,7 @@ void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<in
     for (const auto& location : locations) {
         const int id = location.first;
         if (id < 0) {
-            printf("Node location with negative id %d ignored.\n", id);
+            printMessage("Node location with negative id %d ignored.\n", id);
             continue;
         }
         if (id >= int(nodePositions.size())) {
@@ -201,7 +201,7 @@ void MoxFirstOrderNetworkDisplayWidget::setMox(HighOrderNetwork* network) {
         unlocatedEdges += !located;
     }
     if (unlocatedEdges > 0)
-        printf("%d edges end at places without a location; they are not drawn.\n", unlocatedEdges);
+        printMessage("%d edges end at places without a location; they are not drawn.\n", unlocatedEdges);
 }
 
 bool MoxFirstOrderNetworkDisplayWidget::isLocated(const int& id) const {
@@ -216,7 +216,7 @@ void MoxFirstOrderNetworkDisplayWidget::setNodeWeightType(const int& k) {
     if (data == nullptr)
         return;
     if (k < 0 || k >= int(data->getFONodeWeightNames().size())) {
-        printf("Unknown node weight %d; the node weights stay as they are.\n", k);
+        printMessage("Unknown node weight %d; the node weights stay as they are.\n", k);
         return;
     }
     nodeWeightType = k;
@@ -276,11 +276,10 @@ void MoxFirstOrderNetworkDisplayWidget::takeBundles(EdgeBundleSet& set) {
 
 void MoxFirstOrderNetworkDisplayWidget::buildEdgeBundles() {
     EdgeBundleSet set = collectStraightBundles();
-    printf("Building Edge Bundles (# %d)...", int(set.bundles.size()));
-    fflush(stdout);
+    printMessage("Building Edge Bundles (# %d)...", int(set.bundles.size()));
     if (!set.bundles.empty())
         edgeBundle(set.bundles, 0.1f, 0.6f, 0.0f);
-    printf("Finish.\n");
+    printMessage("Finish.\n");
     takeBundles(set);
 }
 
@@ -288,7 +287,7 @@ void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
     buildEdgeBundles();
     // An empty cache would hide the bundles of every later start that has its network again.
     if (edgeBundles.empty()) {
-        printf("No edge to bundle; the edge-bundle cache %s is not written.\n", path);
+        printMessage("No edge to bundle; the edge-bundle cache %s is not written.\n", path);
         return;
     }
     std::ofstream file;
@@ -310,7 +309,7 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
     file.close();
     if (!complete) {
         // Half a cache would show wrong bundles beside missing ones; a fresh build replaces it.
-        printf("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
+        printMessage("Malformed edge-bundle cache file: %s; building the edge bundles again.\n", path);
         saveEdgeBundles(path);
         return;
     }
@@ -318,8 +317,9 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
     // in place of the network's bundles at every start.
     std::string problem;
     if (!check_edge_bundle_cache(cache, collectStraightBundles(), problem)) {
-        printf("The edge-bundle cache %s does not fit the network (%s); building the edge bundles again.\n",
-               path, problem.c_str());
+        printMessage(
+            "The edge-bundle cache %s does not fit the network (%s); building the edge bundles again.\n",
+            path, problem.c_str());
         saveEdgeBundles(path);
         return;
     }
@@ -789,7 +789,7 @@ void MoxFirstOrderNetworkDisplayWidget::setBackground(const std::string& path) {
     glAlphaFunc(GL_GREATER, 0.1f);
     QImage image;
     if (!image.load(QString::fromStdString(path), "PNG")) {
-        printf("Fail to read file: %s.\n", path.c_str());
+        printMessage("Fail to read file: %s.\n", path.c_str());
     } else {
         QImage canvas(image.size(), QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
@@ -801,8 +801,8 @@ void MoxFirstOrderNetworkDisplayWidget::setBackground(const std::string& path) {
         GLuint id = 0;
         glGenTextures(1, &id);
         if (id == 0) {
-            printf("Fail to create background texture.\n");
-            printf("Image size %dx%d\n", image.width(), image.height());
+            printMessage("Fail to create background texture.\n");
+            printMessage("Image size %dx%d\n", image.width(), image.height());
         } else {
             backgroundTexture = int(id);
             glBindTexture(GL_TEXTURE_2D, id);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "MatrixData.h"
@@ -462,18 +462,17 @@ void MoxSubgraphDisplayWidget::updateTracePositions() {
         }
     }
 
-    printf("Computing layout for %d nodes. ", n);
+    printMessage("Computing layout for %d nodes. ", n);
     MatrixData<float> layout(n, 2);
     stressMajorization(distances.getMatrixPointer(), layout.getMatrixPointer(), n, 2, true);
-    printf("Finished.\n");
+    printMessage("Finished.\n");
 
     tracePositions.resize(n);
     for (int i = 0; i < n; ++i)
         tracePositions[i] = makeVec2f(layout[0][i], layout[1][i]);
-    printf("Fitting points to the current layout. ");
+    printMessage("Fitting points to the current layout. ");
     scalePointSet(tracePositions, viewMin, viewMax, true);
-    printf("Finished.\n");
-    fflush(stdout);
+    printMessage("Finished.\n");
 }
 
 vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node) const {
@@ -931,28 +930,37 @@ void MoxSubgraphDisplayWidget::onDataItemChanged(const std::string& changed) {
     DataManager* registry = DataManager::sharedManager();
     bool ok = false;
     if (changed == overlayName) {
-        overlay = registry->getEnumValue(changed, ok);
+        if (!storeIfFound(overlay, registry->getEnumValue(changed, ok), ok))
+            return;
     } else if (changed == traceName) {
         trace();
     } else if (changed == fontSizeName) {
-        fontSize = registry->getFloatValue(changed, ok);
+        if (!storeIfFound(fontSize, registry->getFloatValue(changed, ok), ok))
+            return;
         updateDisplayLabels();
     } else if (changed == labelMarginName) {
-        labelMargin = registry->getFloatValue(changed, ok);
+        if (!storeIfFound(labelMargin, registry->getFloatValue(changed, ok), ok))
+            return;
         updateDisplayLabels();
     } else if (changed == nodeColorName) {
-        nodeColor = registry->getColorValue(changed, ok);
+        if (!storeIfFound(nodeColor, registry->getColorValue(changed, ok), ok))
+            return;
     } else if (changed == contributeNodeColorName) {
-        contributeNodeColor = registry->getColorValue(changed, ok);
+        if (!storeIfFound(contributeNodeColor, registry->getColorValue(changed, ok), ok))
+            return;
     } else if (changed == coveredNodeColorName) {
-        coveredNodeColor = registry->getColorValue(changed, ok);
+        if (!storeIfFound(coveredNodeColor, registry->getColorValue(changed, ok), ok))
+            return;
     } else if (changed == traceForwardName) {
-        traceForward = registry->getBoolValue(changed, ok);
+        if (!storeIfFound(traceForward, registry->getBoolValue(changed, ok), ok))
+            return;
         MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
     } else if (changed == traceNodeOnlyName) {
-        traceNodeOnly = registry->getBoolValue(changed, ok);
+        if (!storeIfFound(traceNodeOnly, registry->getBoolValue(changed, ok), ok))
+            return;
     } else if (changed == edgeOpacityName) {
-        edgeOpacity = registry->getFloatValue(changed, ok);
+        if (!storeIfFound(edgeOpacity, registry->getFloatValue(changed, ok), ok))
+            return;
     } else {
         return;
     }

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetworkData.h"
 #include "MessageCenter.h"
 #include "MoxCircularDisplayWidget.h"
@@ -175,13 +176,12 @@ TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
 TEST(MoxviewMainWindow, StartUpWithoutDataEndsTheProgramWithAFailureStatus) {
     StartUpDirectory directory(false);
     MoxviewMainWindow window;
-    testing::internal::CaptureStdout();
+    MessageCapture messages;
     window.show();
     QEventLoop loop;
     QTimer::singleShot(10000, &loop, [&] { loop.exit(99); });
     const int status = loop.exec();
-    fflush(stdout);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = messages.take();
 
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_NE(output.find("NYCPOI.csv"), std::string::npos) << output;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "DisplayWidget.h"
 #include "PlainView.h"
 
@@ -120,15 +121,14 @@ TEST(ViewBase, ViewStateFileRoundTripsAndShortFileChangesNothing) {
         out.write(reinterpret_cast<const char*>(values), sizeof(values));
     }
     PlainView fresh(0, 0, 100, 100, "Base.StateShort");
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(fresh.loadViewParameters(shortPath.c_str()));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("too short"), std::string::npos);
+    EXPECT_NE(output.take().find("too short"), std::string::npos);
     EXPECT_EQ(fresh.getCameraDistance(), 0.0f);
     EXPECT_EQ(fresh.getRotationQuat()[3], 1.0f);
 
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(fresh.loadViewParameters(tempPath("no_such_state.bin").c_str()));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Fail to read file"), std::string::npos);
+    EXPECT_NE(output.take().find("Fail to read file"), std::string::npos);
     std::remove(path.c_str());
     std::remove(shortPath.c_str());
 }

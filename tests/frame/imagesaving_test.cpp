@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BmpTestSupport.h"
+#include "Diagnostics.h"
 #include "ImageSaving.h"
 
 namespace fs = std::filesystem;
@@ -63,16 +64,15 @@ TEST_F(BMPWriting, MissingOrUnsuitableTemplateWritesNothing) {
         {"32-bit", templateBytes(32)},
         {"compressed", templateBytes(24, 1)},
     };
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp");
+    EXPECT_EQ(output.take(), "can't read dummy.bmp");
     EXPECT_FALSE(fs::exists("out.bmp"));
 
     for (const Case& c : cases) {
         writeFile("dummy.bmp", c.bytes);
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows)) << c.what;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp") << c.what;
+        EXPECT_EQ(output.take(), "can't read dummy.bmp") << c.what;
         EXPECT_FALSE(fs::exists("out.bmp")) << c.what;
     }
 }
@@ -81,21 +81,20 @@ TEST_F(BMPWriting, RefusesToOverwriteTheTemplate) {
     std::vector<unsigned char> original = templateBytes();
     writeFile("dummy.bmp", original);
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(writeBMP((scratch.dir / "." / "dummy.bmp").c_str(), 2, 2, rows));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(output.take(), "can't write file");
     EXPECT_EQ(readAll("dummy.bmp"), original);
 }
 
 TEST_F(BMPWriting, UnwritableOutputIsAFailure) {
     writeFile("dummy.bmp", templateBytes());
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(writeBMP("no_such_dir/out.bmp", 2, 2, rows));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(output.take(), "can't write file");
     if (fs::exists("/dev/full")) {
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(writeBMP("/dev/full", 2, 2, rows));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+        EXPECT_EQ(output.take(), "can't write file");
     }
 }

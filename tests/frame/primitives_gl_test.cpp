@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -34,6 +35,10 @@ public:
             scene(*this);
     }
     void menuCallback(const std::string&) override {}
+    void inOneBatch(const std::function<void()>& draw) {
+        FlatBatch batch(*this);
+        draw();
+    }
     std::function<void(SceneView&)> scene;
 };
 
@@ -295,6 +300,49 @@ TEST_F(PrimitivesTest, EveryPrimitiveRestoresTheStateItChanges) {
         });
     }
     EXPECT_TRUE(ran);
+}
+
+// The views draw their loops of small primitives in one batch: the picture must be the one the
+// primitives give alone, and the state after the batch the one before it.
+TEST_F(PrimitivesTest, PrimitivesInOneBatchDrawAsTheyDoAlone) {
+    const vec4f translucentRed = makeVec4f(1, 0, 0, 0.5f);
+    const vec4f translucentBlue = makeVec4f(0, 0, 1, 0.3f);
+    auto drawAll = [&](SceneView& v) {
+        v.drawCircle(makeVec2f(60, 60), 30, translucentRed, 3, kBlack);
+        v.drawRect(makeVec2f(40, 40), makeVec2f(120, 90), translucentBlue, 0, kBlack);
+        v.drawHorizontalCurve(makeVec2f(10, 20), makeVec2f(190, 180), 2, translucentRed);
+        v.drawArc(makeVec2f(120, 120), 20, 40, 0.0f, 3.0f, translucentBlue, 1, kBlack);
+        v.drawSquare(makeVec2f(150, 50), 30, translucentRed, translucentBlue, 0, kBlack);
+        v.drawCircleHalo(makeVec2f(100, 100), 25, translucentBlue);
+        v.drawLine(makeVec2f(0, 100), makeVec2f(200, 110), 1, kBlack);
+    };
+    auto frame = [] {
+        std::vector<unsigned char> rgba(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    std::vector<unsigned char> alone, batched;
+    paint([&](SceneView& v) {
+        drawAll(v);
+        alone = frame();
+    });
+    paint([&](SceneView& v) {
+        glDisable(GL_BLEND);
+        glLineWidth(4.0f);
+        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        const SavedState before = currentState();
+        v.inOneBatch([&] { drawAll(v); });
+        expectSameState(before, currentState(), "after the batch");
+        glEnable(GL_BLEND);
+        glLineWidth(1.0f);
+        batched = frame();
+    });
+    ASSERT_EQ(alone.size(), batched.size());
+    int differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        differing += alone[i] != batched[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 255), long(alone.size()));  // something was drawn
 }
 
 TEST(CurveGeometry, PointsOnTheCurveStartAndEndAtTheTrimmedEnds) {

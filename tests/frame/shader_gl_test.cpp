@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Diagnostics.h"
 #include "DrawLineGLSL.h"
 #include "ShaderUtilities.h"
 
@@ -67,9 +68,9 @@ TEST_F(ShaderLines, CompilesAndLinksAProgram) {
 }
 
 TEST_F(ShaderLines, LinkFailureIsPrintedAndGivesZero) {
-    testing::internal::CaptureStdout();
+    MessageCapture messages;
     const unsigned int program = compileProgram(kVertexSource, kBrokenFragmentSource);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = messages.take();
     EXPECT_EQ(program, 0u);
     EXPECT_EQ(output.rfind("Failed to link program:\n", 0), 0u) << output;
 }
@@ -77,9 +78,9 @@ TEST_F(ShaderLines, LinkFailureIsPrintedAndGivesZero) {
 TEST_F(ShaderLines, GeometryShaderDrawsAThickBlackPolyline) {
     ASSERT_TRUE(GLEW_VERSION_3_2) << "without geometry shaders only the fallback would be tested";
     vec2f points[3] = {makeVec2f(-0.8f, -0.5f), makeVec2f(0.0f, -0.5f), makeVec2f(0.0f, 0.8f)};
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     drawLineGLSL(points, 3, 0.2f, 1.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the embedded shaders must link";
+    EXPECT_EQ(output.take(), "") << "the embedded shaders must link";
     EXPECT_EQ(greyAt(-0.4f, -0.5f), 0);
     EXPECT_EQ(greyAt(-0.4f, -0.56f), 0);
     EXPECT_EQ(greyAt(0.0f, 0.4f), 0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "typeOperation.h"
 
 TEST(TypeOperation, StarBetweenVectorsIsTheDotProduct) {
@@ -71,10 +72,9 @@ TEST(TypeOperation, SortKeysAndEdgeKeysOrder) {
 
 TEST(TypeOperation, OpenFileReportsAMissingFile) {
     std::ifstream in;
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     bool ok = open_file(in, "/nonexistent/moxview/file.csv", false);
-    fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = output.take();
     EXPECT_FALSE(ok);
     EXPECT_FALSE(in.is_open());
     EXPECT_EQ(out, "Fail to read file: /nonexistent/moxview/file.csv.\n");

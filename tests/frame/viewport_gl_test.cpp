@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BmpTestSupport.h"
+#include "Diagnostics.h"
 #include "GlTestSupport.h"
 #include "ImageSaving.h"
 #include "ViewportWidget.h"
@@ -171,9 +172,9 @@ protected:
 TEST_F(ViewportTest, HostingCallsInitOnceAndRefusesADuplicateName) {
     EXPECT_EQ(a->initCount, 1);
     RecordingView other(0, 0, 10, 10, "A.Other");
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(viewport->addChild(&other, "A"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Err: adding an existing display widget: A.\n");
+    EXPECT_EQ(output.take(), "Err: adding an existing display widget: A.\n");
     EXPECT_EQ(viewport->getChild("A"), a.get());
     EXPECT_EQ(other.initCount, 0);
 }
@@ -518,32 +519,30 @@ TEST_F(ScreenshotTest, ANameWithoutSuffixIsSavedWithTheBMPSuffix) {
     EXPECT_FALSE(fs::exists("old.shots/shot2"));
 
     answer = "dummy";  // becomes the template's own name, which is never overwritten
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(output.take(), "can't write file");
     EXPECT_EQ(readAll("dummy.bmp"), templateBytes());
 }
 
 TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
     show();
     answer = QString();
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     ctrlS();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.take(), "");
     EXPECT_TRUE(fs::is_empty(scratch->dir));
 
     answer = "shot.bmp";
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't read dummy.bmp");
+    EXPECT_EQ(output.take(), "can't read dummy.bmp");
     EXPECT_FALSE(fs::exists("shot.bmp"));
 
     writeFile("dummy.bmp", templateBytes());
     std::vector<unsigned char> original = readAll("dummy.bmp");
     answer = "dummy.bmp";
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "can't write file");
+    EXPECT_EQ(output.take(), "can't write file");
     EXPECT_EQ(readAll("dummy.bmp"), original);
 }
 
@@ -558,8 +557,8 @@ TEST_F(ViewportTest, CursorFollowsTheViewUnderTheMouse) {
 TEST(CursorShape, UnknownKindsAndMissingImagesGiveTheArrow) {
     EXPECT_EQ(getCursorShape(7).shape(), Qt::ArrowCursor);
     EXPECT_EQ(getCursorShape(CURSOR_CLOSED_HAND).shape(), Qt::ClosedHandCursor);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     QCursor pencil = getCursorShape(CURSOR_PENCIL);  // no "./Cursor/pencil.png" here
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(output.take(), "");
     EXPECT_EQ(pencil.shape(), Qt::ArrowCursor);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "Diagnostics.h"
 #include "NetworkTestSupport.h"
 
 namespace {
@@ -13,10 +13,9 @@ namespace {
 std::string captureStatistics(std::unique_ptr<HighOrderNetwork>& network,
                               std::vector<HighOrderNode> const& nodes,
                               std::vector<WeightedEdge> const& edges) {
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     network = makeNetwork(nodes, edges);
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return output.take();
 }
 
 // Places 0, 1, 2 and some of their histories. Place 1 goes to place 0 with probability 1/4 and
@@ -114,10 +113,9 @@ TEST_F(StatisticsTest, EntropyAndDivergencePerNode) {
 TEST_F(StatisticsTest, UnreachedPlaceOfTheFirstOrderNodeIsReportedAndSkipped) {
     EXPECT_EQ(output, "Err: Node[5]: abnormal distribution.\n");
     // Recomputing one node alone gives the same result and the same message.
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     network->updateKLDEntropy(H02);
-    fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Err: Node[5]: abnormal distribution.\n");
+    EXPECT_EQ(output.take(), "Err: Node[5]: abnormal distribution.\n");
     EXPECT_FLOAT_EQ(network->getNodeNormalizedKLD(H02), 0.0f);
 }
 

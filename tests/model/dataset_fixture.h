@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Diagnostics.h"
 #include "TempFolder.h"
 
 #include <cstdlib>
@@ -19,9 +20,9 @@
 // stays out of the test log.
 template <typename DataSet>
 std::string loadCapturingOutput(TempFolder const& folder, std::unique_ptr<DataSet>& data) {
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     data = std::make_unique<DataSet>(folder.path());
-    return testing::internal::GetCapturedStdout();
+    return output.take();
 }
 
 // The values of one place weight of a loaded data set, in place-id order.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ struct RecordingUser : DataUser {
 };
 
 std::string captured(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     action();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return output.take();
 }
 
 DataManager* registry() {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "TaxiDataManager.h"
 #include "datagen_helpers.h"
@@ -55,10 +55,9 @@ TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
     EXPECT_GE(summary.networks[0].firstOrderEdges, 2000);
     EXPECT_LE(summary.networks[0].firstOrderEdges, 5000);
 
-    testing::internal::CaptureStdout();
+    MessageCapture messages;
     TaxiDataManager data(dir.path() + "NYC-data/");
-    std::fflush(stdout);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = messages.take();
     ASSERT_TRUE(data.isLoaded()) << data.getLoadError();
     for (const std::string& line : linesOf(output)) {
         EXPECT_TRUE(isProgressLine(line)) << line;

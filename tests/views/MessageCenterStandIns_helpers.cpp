@@ -5,11 +5,11 @@
 #include <QTableWidget>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 
 void setParticipant(const char* name, int64_t address) {
-    testing::internal::CaptureStdout();
+    MessageCapture quiet;
     DataManager::sharedManager()->createPointer(name, address, nullptr);
-    testing::internal::GetCapturedStdout();
 }
 
 std::vector<std::string> columnTexts(const QTableWidget* table, int column) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenterStandIns.h"
 #include "MoxSubgraphDisplayWidget.h"
@@ -28,14 +29,13 @@ public:
         for (auto const& path : paths)
             nodes.emplace_back(path);
         // The statistics' diagnostics about hand-made nodes are of no interest here.
-        testing::internal::CaptureStdout();
+        MessageCapture quiet;
         for (size_t i = 0; i < edgeSets.size(); ++i) {
             networkEdges.push_back(edgeSets[i]);
             networks.push_back(new HighOrderNetwork());
             networks.back()->setNetwork(nodes, edgeSets[i]);
             networkNames.push_back("net" + std::to_string(i));
         }
-        testing::internal::GetCapturedStdout();
         const int n = int(edgeSets.size());
         diffMatrix.assign(n, std::vector<float>(n, 0.0f));
         for (int i = 0; i < n; ++i)
@@ -96,14 +96,13 @@ inline std::unique_ptr<SmallData> makeStarData(int spokes) {
 inline void registerMissingParticipants() {
     static const bool registered = [] {
         DataManager* registry = DataManager::sharedManager();
-        testing::internal::CaptureStdout();
+        MessageCapture quiet;
         for (const char* name : kParticipants) {
             bool ok = false;
             registry->getPointerValue(name, ok);
             if (!ok)
                 registry->createPointer(name, 0, nullptr);
         }
-        testing::internal::GetCapturedStdout();
         return true;
     }();
     (void)registered;

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "Diagnostics.h"
 #include "MoxFirstOrderNetworkDisplayWidget.h"
 #include "TaxiDataGenerator.h"
 #include "TaxiDataManager.h"
@@ -42,9 +43,8 @@ const std::string& sharedTestDataFolder() {
 
 TaxiDataManager* sharedTestDataSet() {
     static TaxiDataManager* data = [] {
-        testing::internal::CaptureStdout();  // keep the loading lines out of the test log
+        MessageCapture quiet;  // keep the loading lines out of the test log
         TaxiDataManager* loaded = new TaxiDataManager(sharedTestDataFolder());
-        testing::internal::GetCapturedStdout();
         if (!loaded->isLoaded())
             ADD_FAILURE() << "cannot load the test data set: " << loaded->getLoadError();
         return loaded;
@@ -59,9 +59,9 @@ std::string startUpGeographicView(MoxFirstOrderNetworkDisplayWidget* view, const
     data->getFONodeLocations(locations);
     view->setShippingDataNodePositions(locations);
     view->setMoxData(data);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     view->readEdgeBundles(cachePath.c_str());
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = output.take();
     view->setNodeWeightType(0);
     return printed;
 }

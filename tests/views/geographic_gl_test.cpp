@@ -23,6 +23,7 @@
 
 #include "DataItemEditWidget.h"
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
@@ -391,9 +392,9 @@ TEST_F(GeographicViewTest, BackgroundImageBecomesATexture) {
     ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
     viewport->makeCurrent();
 
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     view->setBackground(dir.path().toStdString() + "/missing.png");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("missing.png"), std::string::npos);
+    EXPECT_NE(output.take().find("missing.png"), std::string::npos);
     EXPECT_EQ(view->getBackgroundTexture(), -1);
 
     view->setBackground(png);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "StubDataSet.h"
 
@@ -83,9 +84,9 @@ protected:
         data.getFONodeLocations(locations);
         v.setShippingDataNodePositions(locations);
         v.setMoxData(&data);
-        testing::internal::CaptureStdout();
+        MessageCapture output;
         v.readEdgeBundles(path(cache).c_str());
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = output.take();
         v.setNodeWeightType(0);
         return printed;
     }
@@ -160,9 +161,9 @@ TEST_F(GeographicTest, WeightChoiceOrdersValidNodesByWeight) {
     EXPECT_EQ(view->getDrawOrder().front(), B);
     EXPECT_EQ(view->getWeightMin(), view->getWeightMax());
 
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     view->setNodeWeightType(7);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unknown node weight 7"), std::string::npos);
+    EXPECT_NE(output.take().find("Unknown node weight 7"), std::string::npos);
     EXPECT_EQ(view->getNodeWeightType(), 1);
     EXPECT_EQ(view->getDrawOrder().size(), 3u);
 }
@@ -273,9 +274,9 @@ TEST_F(GeographicTest, NoCacheIsWrittenWithoutEdges) {
     data.getFONodeLocations(locations);
     v.setShippingDataNodePositions(locations);
     v.setMoxData(&empty);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     v.readEdgeBundles(path("empty.edge_bundle").c_str());
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = output.take();
     EXPECT_NE(printed.find("the edge-bundle cache " + path("empty.edge_bundle") + " is not written"),
               std::string::npos)
         << printed;
@@ -342,9 +343,9 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
         SCOPED_TRACE(c.name);
         write("nybb.txt", c.text);
         View v(0, 0, 600, 360, uniqueName());
-        testing::internal::CaptureStdout();
+        MessageCapture output;
         v.readContours(path("nybb.txt").c_str());
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = output.take();
         EXPECT_EQ(printed.find("Malformed outline file") != std::string::npos, c.malformed);
         EXPECT_EQ(v.getContourGroups(), c.groups);
         EXPECT_EQ(v.getContourPolygonCounts(), c.counts);
@@ -361,9 +362,9 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
 }
 
 TEST_F(GeographicTest, MissingOutlineFileLeavesNoOutlines) {
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     view->readContours(path("missing.txt").c_str());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Fail to read file: "), std::string::npos);
+    EXPECT_NE(output.take().find("Fail to read file: "), std::string::npos);
     EXPECT_TRUE(view->getContourPolygons().empty());
 }
 
@@ -501,12 +502,11 @@ protected:
         std::map<int, vec2f> locations;
         ports.getFONodeLocations(locations);
         view->setShippingDataNodePositions(locations);
-        testing::internal::CaptureStdout();
+        MessageCapture output;
         view->setMoxData(&ports);
-        attached = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
+        attached = output.take();
+        MessageCapture quiet;
         view->readEdgeBundles((dir.path() + "/ports.edge_bundle").toStdString().c_str());
-        testing::internal::GetCapturedStdout();
         view->setNodeWeightType(0);
     }
 
@@ -637,16 +637,15 @@ TEST_F(GeographicTest, ParametersUpdateTheView) {
 TEST_F(GeographicTest, WeightChoiceTheDataSetLacksKeepsTheShownWeight) {
     startUp(*view);
     DataManager* registry = DataManager::sharedManager();
-    testing::internal::CaptureStdout();
+    MessageCapture quiet;
     registry->createEnum(param(".Node Weight"), {"Weight", "Group", "Other"}, 0, ENUM_WIDGET_COMBO_BOX,
                          nullptr);
-    testing::internal::GetCapturedStdout();
     const std::vector<float> shownWeights = view->getNodeWeights();
     const std::vector<int> shownOrder = view->getDrawOrder();
 
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     registry->setEnumValue(param(".Node Weight"), 2);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = output.take();
     EXPECT_EQ(view->getNodeWeightType(), 0);
     EXPECT_EQ(view->getNodeWeights(), shownWeights);
     EXPECT_EQ(view->getDrawOrder(), shownOrder);
@@ -671,15 +670,14 @@ TEST(GeographicWithoutData, OperationsOnAnEmptyViewDoNothing) {
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(v.getSelectedNodes(), std::vector<int>({1}));  // the trace marks are kept as given
     EXPECT_TRUE(v.getPaths().empty());
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     v.buildEdgeBundles();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Building Edge Bundles (# 0)...Finish.\n");
+    EXPECT_EQ(output.take(), "Building Edge Bundles (# 0)...Finish.\n");
 
     QTemporaryDir dir;
     const std::string cache = (dir.path() + "/empty.edge_bundle").toStdString();
-    testing::internal::CaptureStdout();
     v.readEdgeBundles(cache.c_str());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not written"), std::string::npos);
+    EXPECT_NE(output.take().find("is not written"), std::string::npos);
     EXPECT_FALSE(std::ifstream(cache).is_open());
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenter.h"
 #include "MessageCenterStandIns.h"
@@ -420,9 +421,8 @@ TEST_F(MessageCenterTest, NodeWeightChoiceReachesTheSourceTargetView) {
         const std::string name = "Linked Display.Node Weight";
         DataManager* registry = DataManager::sharedManager();
         const DataItemEnum item = registry->getEnumItems().at(name);
-        testing::internal::CaptureStdout();
+        MessageCapture quiet;
         registry->createEnum(name, item.items, k, item.widgetType, nullptr);
-        testing::internal::GetCapturedStdout();
         send("Node Weight Change", "Linked Display");
     };
     chooseWeight(0);

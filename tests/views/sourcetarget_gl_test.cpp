@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenterStandIns.h"
 #include "STHONodeElem.h"
@@ -162,9 +163,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(viewport));
         ASSERT_TRUE(QTest::qWaitFor([] { return viewport->isReady(); }, 5000));
         viewport->setBCtrlPressed(false);
-        testing::internal::CaptureStdout();  // the hand-drawn places have no distribution to compare with
+        MessageCapture quiet;  // the hand-drawn places have no distribution to compare with
         data = makeHandDataSet();
-        testing::internal::GetCapturedStdout();
     }
 
     void TearDown() override {
@@ -347,9 +347,8 @@ TEST_F(SourceTargetTest, SingleSourceWithoutHistoryStandsAtMidHeight) {
 TEST_F(SourceTargetTest, RepulsionRunsOnlyBelowFiftyHistoryNodes) {
     for (int extra : {47, 48}) {
         SCOPED_TRACE(extra);
-        testing::internal::CaptureStdout();
+        MessageCapture quiet;
         std::unique_ptr<HandDataSet> crowded = makeCrowdedDataSet(extra);
-        testing::internal::GetCapturedStdout();
         makeView(crowded.get());
         std::vector<int> all;
         for (int id = 1; id <= 3 + extra; ++id)

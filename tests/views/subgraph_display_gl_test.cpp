@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
@@ -227,9 +228,8 @@ TEST_F(SubgraphDisplayTest, PanesFollowTheOverlayAndTheTraceLayout) {
          [this] {
              setOverlay(0);
              set(".Trace Node Only", true);
-             testing::internal::CaptureStdout();
+             MessageCapture quiet;
              view->trace();
-             testing::internal::GetCapturedStdout();
          },
          kCorner},
         {"trace layout alone", [this] { setOverlay(2); }, kNone},

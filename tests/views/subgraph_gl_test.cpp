@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "SubgraphTestSupport.h"
@@ -290,9 +291,9 @@ TEST_F(SubgraphTracingTest, LabelsFollowTheTracedNodesByWeight) {
 
 TEST_F(SubgraphTracingTest, TraceLayoutPlacesTheTracedNodesInsideTheView) {
     DataManager::sharedManager()->setBoolValue(view->getName() + ".Trace Node Only", true);
-    testing::internal::CaptureStdout();
+    MessageCapture output;
     traceHistogramExample();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = output.take();
     EXPECT_NE(printed.find("Computing layout for 8 nodes. Finished.\n"), std::string::npos);
     EXPECT_NE(printed.find("Fitting points to the current layout. Finished.\n"), std::string::npos);
 
@@ -308,9 +309,8 @@ TEST_F(SubgraphTracingTest, TraceLayoutPlacesTheTracedNodesInsideTheView) {
     EXPECT_FLOAT_EQ(untraced.x, -1.0f);
     EXPECT_FLOAT_EQ(untraced.y, -1.0f);
 
-    testing::internal::CaptureStdout();
+    MessageCapture quiet;
     DataManager::sharedManager()->setBoolValue(view->getName() + ".Trace Node Only", false);
-    testing::internal::GetCapturedStdout();
     EXPECT_FLOAT_EQ(view->getHONodePosition(11).x, view->getPositions()[11].x);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Diagnostics.h"
 #include "MessageCenterStandIns.h"
 #include "MoxTableViewWidget.h"
 
@@ -22,9 +23,8 @@ protected:
             setParticipant(name, 0);
         window.reset(new QWidget());
         window->resize(1460, 800);
-        testing::internal::CaptureStdout();
+        MessageCapture quiet;
         table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", window.get());
-        testing::internal::GetCapturedStdout();
         QList<QTableWidget*> tables = table->findChildren<QTableWidget*>();
         ASSERT_EQ(tables.size(), 2);
         selection = tables[0];
