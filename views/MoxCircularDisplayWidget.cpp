@@ -54,26 +54,35 @@ MoxCircularDisplayWidget::MoxCircularDisplayWidget(int x, int y, int w, int h, s
       negativeColor(getPerceptualColor(0.0f)),
       hideView(false),
       layoutCenter(makeVec2f(0.5f * float(w), 0.5f * float(h))),
-      nodeWeightName(name + ".Node Weight"),
-      edgeStraighteningName(name + ".Edge Straightening"),
-      inGroupEdgesName(name + ".Display In-Group Edges"),
-      betweenGroupEdgesName(name + ".Display Between-Group Edges"),
-      edgeOpacityName(name + ".Edge Opacity"),
-      exactGroupName(name + ".Exact Group"),
-      useSubgraphName(name + ".Use Subgraph"),
-      nodeGroupName(name + ".Node Group"),
-      hideViewName(name + ".Hide View") {
-    DataManager* registry = DataManager::sharedManager();
-    registry->createBool(exactGroupName, false, this);
-    registry->createEnum(nodeWeightName, {"Uniform", "Number of Nodes", "Number of Trips"}, 1,
-                         ENUM_WIDGET_COMBO_BOX, this);
-    registry->createEnum(nodeGroupName, {"Borough"}, 0, ENUM_WIDGET_COMBO_BOX, this);
-    registry->createFloat(edgeStraighteningName, 0.03f, 1.0f, 0.0f, this, true);
-    registry->createFloat(edgeOpacityName, 3.0f, 100.0f, 0.0f, this, true);
-    registry->createBool(inGroupEdgesName, true, this);
-    registry->createBool(betweenGroupEdgesName, true, this);
-    registry->createBool(useSubgraphName, false, this);
-    registry->createBool(hideViewName, false, this);
+      settings(name, this, settingsTable()) {
+    settings.registerItems();
+}
+
+// In the order of registration.
+std::vector<ViewSettings::Setting> MoxCircularDisplayWidget::settingsTable() {
+    typedef ViewSettings S;
+    const S::Action repaint = [this] { redraw(); };
+    return {
+        {".Exact Group", S::boolItem(exactGroup), 2,
+         [this] {
+             updateMox(nodeFilter);
+             redraw();
+         }},
+        {".Node Weight",
+         S::checkedEnumItem(MOX_CD_WEIGHT_NUMBER_OF_NODES, {"Uniform", "Number of Nodes", "Number of Trips"},
+                            ENUM_WIDGET_COMBO_BOX, [this](int t) { setWeightType(MoxCDAggWeightType(t)); }),
+         5, repaint},
+        // One choice only: the grouping always comes from the data set.
+        {".Node Group", S::checkedEnumItem(0, {"Borough"}, ENUM_WIDGET_COMBO_BOX, nullptr), 4, nullptr},
+        {".Edge Straightening", S::floatItem(edgeStraightening, 1.0f, 0.0f), 0, repaint},
+        {".Edge Opacity", S::floatItem(edgeOpacity, 100.0f, 0.0f), 8, repaint},
+        {".Display In-Group Edges", S::boolItem(showInGroupEdges), 6, repaint},
+        {".Display Between-Group Edges", S::boolItem(showBetweenGroupEdges), 7, repaint},
+        {".Use Subgraph", S::boolItem(useSubgraph), 3, [this] { useSubgraphChanged(); }},
+        // No repaint here: the main window's hide-view slot repaints.
+        {".Hide View", S::boolItem(hideView), 1,
+         [this] { MessageCenter::sharedCenter()->processMessage("Hide Circular View", name); }},
+    };
 }
 
 MoxCircularDisplayWidget::~MoxCircularDisplayWidget() = default;
@@ -286,53 +295,21 @@ void MoxCircularDisplayWidget::mousePressEvent(const MouseEvent& e) {
 // Parameters
 
 void MoxCircularDisplayWidget::onDataItemChanged(const std::string& item) {
-    DataManager* registry = DataManager::sharedManager();
-    bool ok = false;
-    if (item == nodeWeightName) {
-        const int type = registry->getEnumValue(item, ok);
-        if (!ok)
-            return;
-        setWeightType(MoxCDAggWeightType(type));
-        redraw();
-    } else if (item == edgeStraighteningName) {
-        if (storeIfFound(edgeStraightening, registry->getFloatValue(item, ok), ok))
-            redraw();
-    } else if (item == inGroupEdgesName) {
-        if (storeIfFound(showInGroupEdges, registry->getBoolValue(item, ok), ok))
-            redraw();
-    } else if (item == betweenGroupEdgesName) {
-        if (storeIfFound(showBetweenGroupEdges, registry->getBoolValue(item, ok), ok))
-            redraw();
-    } else if (item == edgeOpacityName) {
-        if (storeIfFound(edgeOpacity, registry->getFloatValue(item, ok), ok))
-            redraw();
-    } else if (item == exactGroupName) {
-        if (!storeIfFound(exactGroup, registry->getBoolValue(item, ok), ok))
-            return;
-        updateMox(nodeFilter);
-        redraw();
-    } else if (item == useSubgraphName) {
-        if (!storeIfFound(useSubgraph, registry->getBoolValue(item, ok), ok))
-            return;
-        if (useSubgraph) {
-            ownSelection = false;
-            MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
-        } else {
-            updateMox(completeFilter());
-        }
-        redraw();
-    } else if (item == hideViewName) {
-        if (!storeIfFound(hideView, registry->getBoolValue(item, ok), ok))
-            return;
-        MessageCenter::sharedCenter()->processMessage("Hide Circular View", name);
+    settings.apply(item);
+}
+
+void MoxCircularDisplayWidget::useSubgraphChanged() {
+    if (useSubgraph) {
+        ownSelection = false;
+        MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
+    } else {
+        updateMox(completeFilter());
     }
+    redraw();
 }
 
 QWidget* MoxCircularDisplayWidget::createPanel(QWidget* parent) {
-    const std::vector<std::string> names = {hideViewName,          exactGroupName, useSubgraphName,
-                                            nodeGroupName,         nodeWeightName, inGroupEdgesName,
-                                            betweenGroupEdgesName, edgeOpacityName};
-    return DataManager::sharedManager()->createInterface("Aggregation View", names, parent);
+    return DataManager::sharedManager()->createInterface("Aggregation View", settings.panelNames(), parent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,14 +360,13 @@ void MoxCircularDisplayWidget::drawEdges() {
     glPopAttrib();
 }
 
-bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const bool& highlighted) {
+bool MoxCircularDisplayWidget::getEdgeColor(const HighOrderEdge& edge, const bool& highlighted,
+                                            vec4f& color) const {
     const float scale = highlighted ? 0.1f : 0.05f;
     const float minAlpha = highlighted ? 0.4f : 0.2f;
     const float denominator = scale * shownNetwork->getMaxEdgeWeight();
     const float x = denominator != 0.0f ? edgeOpacity * edge.weight / denominator : 0.0f;
-    const float alpha = clamp(std::fabs(x), minAlpha, 1.0f);
 
-    vec4f color;
     if (shownNetwork->isDifferenceNetwork()) {
         color = x > 0.0f ? positiveColor : negativeColor;
     } else if (shownNetwork->getNode(edge.from).currentNode() ==
@@ -403,7 +379,15 @@ bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const boo
             return false;
         color = betweenGroupColor;
     }
-    glColor4f(color.x, color.y, color.z, alpha);
+    color.w = clamp(std::fabs(x), minAlpha, 1.0f);
+    return true;
+}
+
+bool MoxCircularDisplayWidget::setEdgeColor(const HighOrderEdge& edge, const bool& highlighted) {
+    vec4f color;
+    if (!getEdgeColor(edge, highlighted, color))
+        return false;
+    glColor(color);
     return true;
 }
 

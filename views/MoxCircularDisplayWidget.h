@@ -13,6 +13,7 @@
 
 #include "DataUser.h"
 #include "EdgeBundle.h"
+#include "ViewSettings.h"
 
 class HighOrderNetwork;
 class HighOrderNetworkData;
@@ -69,6 +70,9 @@ public:
     const std::vector<EBEdge>& getBundles() const { return bundles; }
     float getRadius() const { return radius; }
     float getRingWidth() const { return ringWidth; }
+    // The colour an edge of the shown network is drawn in, normal or highlighted; false for an
+    // edge the display switches hide.
+    bool getEdgeColor(const HighOrderEdge& edge, const bool& highlighted, vec4f& color) const;
 
 private:
     bool isFilterComplete(const std::vector<bool>& filter) const;
@@ -85,6 +89,8 @@ private:
     void clearSelection();
     void selectAt(const vec2f& pos);
     std::vector<bool> completeFilter() const;
+    std::vector<ViewSettings::Setting> settingsTable();
+    void useSubgraphChanged();
 
     void drawEdges();
     bool touchesSelection(const int& edgeId) const;
@@ -129,15 +135,7 @@ private:
     // The centre of the ring in view pixels. Like the radius it is fixed when the view is built:
     // a view hidden by an empty rectangle keeps its layout and its bundles for when it is shown.
     vec2f layoutCenter;
-    std::string nodeWeightName;
-    std::string edgeStraighteningName;
-    std::string inGroupEdgesName;
-    std::string betweenGroupEdgesName;
-    std::string edgeOpacityName;
-    std::string exactGroupName;
-    std::string useSubgraphName;
-    std::string nodeGroupName;
-    std::string hideViewName;
+    ViewSettings settings;
 };
 
 #endif

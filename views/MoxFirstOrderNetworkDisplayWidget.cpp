@@ -62,24 +62,19 @@ MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int 
       cameraCenter(makeVec2f(0.0f, 0.0f)),
       backgroundTexture(-1),
       edgeStraightening(0.1f),
-      edgeStraighteningName(name + ".Edge Straightening"),
       selectionMode(0),
-      selectionModeName(name + ".Selection Mode"),
       highlightColor(makeVec4f(0.973f, 0.106f, 0.518f, 1.0f)),
-      highlightColorName(name + ".Highlight Color"),
       nodeWeightType(0),
-      nodeWeightName(name + ".Node Weight"),
       preferHighWeight(true),
-      preferHighWeightName(name + ".Prefer High Weight"),
       pathStartColor(makeVec4f(1.0f, 60.0f / 255.0f, 70.0f / 255.0f, 1.0f)),
       pathEndColor(makeVec4f(0.0f, 170.0f / 255.0f, 226.0f / 255.0f, 1.0f)),
       bundleHighlightColor(makeVec4f(1.0f, 0.498f, 0.055f, 1.0f)),
       contributingColor(makeVec4f(0.961f, 0.808f, 0.157f, 1.0f)),
       coveredColor(makeVec4f(0.263f, 0.753f, 0.965f, 1.0f)),
       edgeMode(0),
-      edgeModeName(name + ".Edge Mode") {
+      settings(name, this, settingsTable()) {
     addMenuItem("Adjust Parameters", true, makeVec4f(0.0f, 0.0f, 0.0f, 0.0f));
-    registerParameters();
+    settings.registerItems();
 }
 
 MoxFirstOrderNetworkDisplayWidget::~MoxFirstOrderNetworkDisplayWidget() {
@@ -87,15 +82,26 @@ MoxFirstOrderNetworkDisplayWidget::~MoxFirstOrderNetworkDisplayWidget() {
         delete window.data();
 }
 
-void MoxFirstOrderNetworkDisplayWidget::registerParameters() {
-    DataManager* registry = DataManager::sharedManager();
-    registry->createFloat(edgeStraighteningName, edgeStraightening, 1.0f, 0.0f, this, true);
-    registry->createEnum(selectionModeName, {"Select Port", "Select Edge"}, selectionMode,
-                         ENUM_WIDGET_RADIO_BUTTONS, this);
-    registry->createEnum(edgeModeName, {"Show Destinations", "Show Origins"}, edgeMode, ENUM_WIDGET_COMBO_BOX,
-                         this);
-    registry->createColor(highlightColorName, highlightColor, this);
-    registry->createBool(preferHighWeightName, preferHighWeight, this);
+// In the order of registration; ".Node Weight" waits for the data set's weight names.
+std::vector<ViewSettings::Setting> MoxFirstOrderNetworkDisplayWidget::settingsTable() {
+    typedef ViewSettings S;
+    const S::Action repaint = [this] { redraw(); };
+    return {
+        // Changed in the "Adjust Parameters" window only.
+        {".Edge Straightening", S::floatItem(edgeStraightening, 1.0f, 0.0f), 0, repaint},
+        {".Selection Mode",
+         S::enumItem(selectionMode, {"Select Port", "Select Edge"}, ENUM_WIDGET_RADIO_BUTTONS), 0, nullptr},
+        {".Edge Mode", S::enumItem(edgeMode, {"Show Destinations", "Show Origins"}, ENUM_WIDGET_COMBO_BOX), 0,
+         [this] {
+             setSelectedNodes(std::vector<int>(selectedNodes));
+             redraw();
+         }},
+        {".Highlight Color", S::colorItem(highlightColor), 0, repaint},
+        {".Prefer High Weight", S::boolItem(preferHighWeight), 2, repaint},
+        {".Node Weight",
+         S::checkedEnumItem(0, {}, ENUM_WIDGET_COMBO_BOX, [this](int k) { chooseNodeWeight(k); }), 1,
+         nullptr},
+    };
 }
 
 void MoxFirstOrderNetworkDisplayWidget::init() {}
@@ -174,8 +180,7 @@ void MoxFirstOrderNetworkDisplayWidget::setMoxData(HighOrderNetworkData* d) {
     if (data == nullptr)
         return;
     setMox(data->getMox());
-    DataManager::sharedManager()->createEnum(nodeWeightName, data->getFONodeWeightNames(), nodeWeightType,
-                                             ENUM_WIDGET_COMBO_BOX, this);
+    settings.registerChoices(".Node Weight", data->getFONodeWeightNames());
     weightMin = data->getFONodeWeightMin(nodeWeightType);
     weightMax = data->getFONodeWeightMax(nodeWeightType);
 }
@@ -241,8 +246,7 @@ void MoxFirstOrderNetworkDisplayWidget::setNodeWeights(const std::map<int, float
 }
 
 QWidget* MoxFirstOrderNetworkDisplayWidget::createPanel(QWidget* parent) {
-    return DataManager::sharedManager()->createInterface("Geographic View",
-                                                         {nodeWeightName, preferHighWeightName}, parent);
+    return DataManager::sharedManager()->createInterface("Geographic View", settings.panelNames(), parent);
 }
 
 // Edge bundles
@@ -516,54 +520,22 @@ void MoxFirstOrderNetworkDisplayWidget::menuCallback(const std::string& item) {
     if (item != "Adjust Parameters")
         return;
     // A top-level window that stays open on its own; nobody closes it.
-    parameterWindows.push_back(
-        DataManager::sharedManager()->createInterface("", {edgeStraighteningName}, nullptr));
+    parameterWindows.push_back(DataManager::sharedManager()->createInterface(
+        "", {settings.fullName(".Edge Straightening")}, nullptr));
 }
 
 void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& name) {
-    DataManager* registry = DataManager::sharedManager();
-    bool ok = false;
-    if (name == edgeStraighteningName) {
-        const float value = registry->getFloatValue(name, ok);
-        if (ok) {
-            edgeStraightening = value;
-            redraw();
-        }
-    } else if (name == selectionModeName) {
-        const int value = registry->getEnumValue(name, ok);
-        if (ok)
-            selectionMode = value;
-    } else if (name == highlightColorName) {
-        const vec4f value = registry->getColorValue(name, ok);
-        if (ok) {
-            highlightColor = value;
-            redraw();
-        }
-    } else if (name == nodeWeightName) {
-        const int value = registry->getEnumValue(name, ok);
-        if (!ok)
-            return;
-        // An index the data set has no weight for is refused there: the old choice stays, and
-        // the other views are not told of a choice this view does not show.
-        setNodeWeightType(value);
-        if (nodeWeightType != value)
-            return;
-        MessageCenter::sharedCenter()->processMessage("Node Weight Change", getName());
-        redraw();
-    } else if (name == preferHighWeightName) {
-        const bool value = registry->getBoolValue(name, ok);
-        if (ok) {
-            preferHighWeight = value;
-            redraw();
-        }
-    } else if (name == edgeModeName) {
-        const int value = registry->getEnumValue(name, ok);
-        if (!ok)
-            return;
-        edgeMode = value;
-        setSelectedNodes(std::vector<int>(selectedNodes));
-        redraw();
-    }
+    settings.apply(name);
+}
+
+void MoxFirstOrderNetworkDisplayWidget::chooseNodeWeight(const int& k) {
+    // An index the data set has no weight for is refused there: the old choice stays, and the
+    // other views are not told of a choice this view does not show.
+    setNodeWeightType(k);
+    if (nodeWeightType != k)
+        return;
+    MessageCenter::sharedCenter()->processMessage("Node Weight Change", getName());
+    redraw();
 }
 
 // Painting

@@ -17,6 +17,7 @@
 #include "DataUser.h"
 #include "EdgeBundle.h"
 #include "EdgeBundleCache.h"
+#include "ViewSettings.h"
 #include "typeOperation.h"
 
 class HighOrderNetwork;
@@ -122,7 +123,8 @@ public:
     vec4f getColor(const float& t) const;
 
 private:
-    void registerParameters();
+    std::vector<ViewSettings::Setting> settingsTable();
+    void chooseNodeWeight(const int& k);
     // Whether a place, or every place of a list, has a location on the map.
     bool isLocated(const int& id) const;
     bool isLocated(const std::vector<int>& ids) const;
@@ -162,22 +164,17 @@ private:
     vec2f cameraCenter;
     int backgroundTexture;
     float edgeStraightening;
-    std::string edgeStraighteningName;
     int selectionMode;
-    std::string selectionModeName;
     vec4f highlightColor;
-    std::string highlightColorName;
     int nodeWeightType;
-    std::string nodeWeightName;
     bool preferHighWeight;
-    std::string preferHighWeightName;
     vec4f pathStartColor;
     vec4f pathEndColor;
     vec4f bundleHighlightColor;
     vec4f contributingColor;
     vec4f coveredColor;
     int edgeMode;
-    std::string edgeModeName;
+    ViewSettings settings;
     // The "Adjust Parameters" windows stay open as long as the view lives, and go with it.
     std::vector<QPointer<QWidget>> parameterWindows;
 };

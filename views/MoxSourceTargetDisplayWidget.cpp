@@ -83,19 +83,13 @@ MoxSourceTargetDisplayWidget::MoxSourceTargetDisplayWidget(int x, int y, int w, 
       hasHighlight(false),
       filterDirty(false),
       minProbability(0.0f),
-      minProbabilityName(name + ".Minimum Probability"),
       minWeight(0.0f),
-      minWeightName(name + ".Minimum Weight"),
       histogramBarSize(makeVec2f(15.0f, 150.0f)),
       histogramOrigin(makeVec2f(50.0f, 50.0f)),
       fontSize(12.0f),
-      fontSizeName(name + ".Font Size"),
       labelMargin(30.0f),
-      labelMarginName(name + ".Label Margin"),
       nodeColorType(0),
-      nodeColorName(name + ".Node Color"),
       destinationOrder(0),
-      destinationOrderName(name + ".Destination Order"),
       pathEndColor(color255(255.0f, 102.0f, 112.0f)),
       pathStartColor(color255(0.0f, 170.0f, 226.0f)),
       positiveColor(getPerceptualColor(1.0f)),
@@ -103,14 +97,29 @@ MoxSourceTargetDisplayWidget::MoxSourceTargetDisplayWidget(int x, int y, int w, 
       areaMin(makeVec2f(0.1f * w, 0.05f * h)),
       areaMax(makeVec2f(0.9f * w, 0.95f * h)),
       animationStep(1.0f),
-      edgeNetwork(nullptr) {
-    DataManager* registry = DataManager::sharedManager();
-    registry->createFloat(minProbabilityName, minProbability, 1.0f, 0.0f, this, true);
-    registry->createFloat(minWeightName, minWeight, 200.0f, 0.0f, this, true);
-    registry->createFloat(fontSizeName, fontSize, 20.0f, 0.0f, this, true);
-    registry->createFloat(labelMarginName, labelMargin, 50.0f, 0.0f, this, true);
-    registry->createEnum(destinationOrderName, {"Reduce Occ.", "Node Color"}, destinationOrder,
-                         ENUM_WIDGET_COMBO_BOX, this);
+      edgeNetwork(nullptr),
+      settings(name, this, settingsTable()) {
+    settings.registerItems();
+}
+
+// In the order of registration; ".Node Color" waits for the data set's weight names and is in no
+// panel: it follows the geographic view's node weight.
+std::vector<ViewSettings::Setting> MoxSourceTargetDisplayWidget::settingsTable() {
+    typedef ViewSettings S;
+    const S::Action filter = [this] { thresholdChanged(); };
+    const S::Action relabel = [this] { labelLayoutChanged(); };
+    return {
+        {".Minimum Probability", S::floatItem(minProbability, 1.0f, 0.0f), 2, filter},
+        {".Minimum Weight", S::floatItem(minWeight, 200.0f, 0.0f), 3, filter},
+        {".Font Size", S::floatItem(fontSize, 20.0f, 0.0f), 4, relabel},
+        {".Label Margin", S::floatItem(labelMargin, 50.0f, 0.0f), 5, relabel},
+        {".Destination Order",
+         S::enumItem(destinationOrder, {"Reduce Occ.", "Node Color"}, ENUM_WIDGET_COMBO_BOX), 1,
+         [this] { destinationOrderChanged(); }},
+        {".Node Color",
+         S::checkedEnumItem(0, {}, ENUM_WIDGET_COMBO_BOX, [this](int t) { setNodeColorType(t); }), 0,
+         nullptr},
+    };
 }
 
 void MoxSourceTargetDisplayWidget::init() {}
@@ -124,13 +133,11 @@ void MoxSourceTargetDisplayWidget::setMoxData(HighOrderNetworkData* data) {
     if (data != nullptr)
         choices = data->getFONodeWeightNames();
     choices.push_back("Uniform");
-    DataManager::sharedManager()->createEnum(nodeColorName, choices, 0, ENUM_WIDGET_COMBO_BOX, this);
+    settings.registerChoices(".Node Color", choices);
 }
 
 QWidget* MoxSourceTargetDisplayWidget::createPanel(QWidget* parent) {
-    std::vector<std::string> names = {destinationOrderName, minProbabilityName, minWeightName, fontSizeName,
-                                      labelMarginName};
-    return DataManager::sharedManager()->createInterface("Dependency View", names, parent);
+    return DataManager::sharedManager()->createInterface("Dependency View", settings.panelNames(), parent);
 }
 
 void MoxSourceTargetDisplayWidget::setGeometry(int x, int y, int w, int h) {
@@ -204,43 +211,25 @@ void MoxSourceTargetDisplayWidget::setNodeColorType(const int& type) {
 }
 
 void MoxSourceTargetDisplayWidget::onDataItemChanged(const std::string& name) {
-    DataManager* registry = DataManager::sharedManager();
-    bool ok = false;
-    if (name == minProbabilityName || name == minWeightName) {
-        const float value = registry->getFloatValue(name, ok);
-        if (!ok)
-            return;
-        if (name == minProbabilityName)
-            minProbability = value;
-        else
-            minWeight = value;
-        filterDirty = true;
-        redraw();
-    } else if (name == fontSizeName || name == labelMarginName) {
-        const float value = registry->getFloatValue(name, ok);
-        if (!ok)
-            return;
-        if (name == fontSizeName)
-            fontSize = value;
-        else
-            labelMargin = value;
-        refreshIfNetworkChanged();
-        updateLabels();
-        redraw();
-    } else if (name == nodeColorName) {
-        const int value = registry->getEnumValue(name, ok);
-        if (ok)
-            setNodeColorType(value);
-    } else if (name == destinationOrderName) {
-        const int value = registry->getEnumValue(name, ok);
-        if (!ok)
-            return;
-        refreshIfNetworkChanged();
-        destinationOrder = value;
-        updateTargetNodePos(destinationOrder);
-        updateLabels();
-        redraw();
-    }
+    settings.apply(name);
+}
+
+void MoxSourceTargetDisplayWidget::thresholdChanged() {
+    filterDirty = true;
+    redraw();
+}
+
+void MoxSourceTargetDisplayWidget::labelLayoutChanged() {
+    refreshIfNetworkChanged();
+    updateLabels();
+    redraw();
+}
+
+void MoxSourceTargetDisplayWidget::destinationOrderChanged() {
+    refreshIfNetworkChanged();
+    updateTargetNodePos(destinationOrder);
+    updateLabels();
+    redraw();
 }
 
 // ---------------------------------------------------------------------------------------------

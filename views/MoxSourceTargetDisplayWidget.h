@@ -15,6 +15,7 @@
 #include "DataUser.h"
 #include "HighOrderNetworkData.h"
 #include "STHONodeElem.h"
+#include "ViewSettings.h"
 #include "typeOperation.h"
 
 class HighOrderNetwork;
@@ -111,6 +112,10 @@ private:
     void collectSelectedEdges();
     bool isSelectionStale() const;
     void refreshIfNetworkChanged();
+    std::vector<ViewSettings::Setting> settingsTable();
+    void thresholdChanged();
+    void labelLayoutChanged();
+    void destinationOrderChanged();
 
     // Drawing
     float fadeFactor() const;
@@ -159,19 +164,13 @@ private:
     bool hasHighlight;
     bool filterDirty;
     float minProbability;
-    std::string minProbabilityName;
     float minWeight;
-    std::string minWeightName;
     vec2f histogramBarSize;
     vec2f histogramOrigin;
     float fontSize;
-    std::string fontSizeName;
     float labelMargin;
-    std::string labelMarginName;
     int nodeColorType;
-    std::string nodeColorName;
     int destinationOrder;
-    std::string destinationOrderName;
     vec4f pathEndColor;
     vec4f pathStartColor;
     vec4f positiveColor;
@@ -187,6 +186,7 @@ private:
     HighOrderNetwork* edgeNetwork;
     std::vector<HighOrderEdge> edgeSnapshot;
     std::vector<int> requestedHONodes;
+    ViewSettings settings;
 };
 
 #endif

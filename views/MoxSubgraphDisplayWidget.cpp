@@ -73,40 +73,35 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       negativeColor(getPerceptualColor(0.0f)),
       traceNodeOnly(false),
       edgeOpacity(1.0f),
-      animationStep(1.0f) {
-    registerParameters();
+      animationStep(1.0f),
+      settings(name, this, settingsTable()) {
+    settings.registerItems();
     resetView();
 }
 
-void MoxSubgraphDisplayWidget::registerParameters() {
-    DataManager* registry = DataManager::sharedManager();
-    overlayName = name + ".Overlay";
-    traceName = name + ".Trace";
-    fontSizeName = name + ".Font Size";
-    labelMarginName = name + ".Label Margin";
-    nodeColorName = name + ".Node Color";
-    contributeNodeColorName = name + ".Contribute Node Color";
-    coveredNodeColorName = name + ".Covered Node Color";
-    traceForwardName = name + ".Trace Forward";
-    traceNodeOnlyName = name + ".Trace Node Only";
-    edgeOpacityName = name + ".Edge Opacity";
-
-    registry->createEnum(overlayName, {"Overlay", "Corner", "None"}, overlay, ENUM_WIDGET_COMBO_BOX, this);
-    registry->createTrigger(traceName, this);
-    registry->createFloat(fontSizeName, fontSize, 20.0f, 0.0f, this, true);
-    registry->createFloat(labelMarginName, labelMargin, 50.0f, 0.0f, this, true);
-    registry->createColor(nodeColorName, nodeColor, this);
-    registry->createColor(contributeNodeColorName, contributeNodeColor, this);
-    registry->createColor(coveredNodeColorName, coveredNodeColor, this);
-    registry->createBool(traceForwardName, traceForward, this);
-    registry->createBool(traceNodeOnlyName, traceNodeOnly, this);
-    registry->createFloat(edgeOpacityName, edgeOpacity, 10.0f, 0.0f, this, true);
+// In the order of registration. The colours and ".Trace Node Only" are in no panel. Every change
+// repaints the view after its action.
+std::vector<ViewSettings::Setting> MoxSubgraphDisplayWidget::settingsTable() {
+    typedef ViewSettings S;
+    const S::Action relabel = [this] { updateDisplayLabels(); };
+    return {
+        {".Overlay", S::enumItem(overlay, {"Overlay", "Corner", "None"}, ENUM_WIDGET_COMBO_BOX), 2, nullptr},
+        {".Trace", S::trigger(), 6, [this] { trace(); }},
+        {".Font Size", S::floatItem(fontSize, 20.0f, 0.0f), 3, relabel},
+        {".Label Margin", S::floatItem(labelMargin, 50.0f, 0.0f), 4, relabel},
+        {".Node Color", S::colorItem(nodeColor), 0, nullptr},
+        {".Contribute Node Color", S::colorItem(contributeNodeColor), 0, nullptr},
+        {".Covered Node Color", S::colorItem(coveredNodeColor), 0, nullptr},
+        {".Trace Forward", S::boolItem(traceForward), 1,
+         [this] { MessageCenter::sharedCenter()->processMessage("Get Subgraph", name); }},
+        // The trace layout follows at the next trace step.
+        {".Trace Node Only", S::boolItem(traceNodeOnly), 0, nullptr},
+        {".Edge Opacity", S::floatItem(edgeOpacity, 10.0f, 0.0f), 5, nullptr},
+    };
 }
 
 QWidget* MoxSubgraphDisplayWidget::createPanel(QWidget* parent) {
-    return DataManager::sharedManager()->createInterface(
-        "Subgraph View",
-        {traceForwardName, overlayName, fontSizeName, labelMarginName, edgeOpacityName, traceName}, parent);
+    return DataManager::sharedManager()->createInterface("Subgraph View", settings.panelNames(), parent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,8 +471,12 @@ void MoxSubgraphDisplayWidget::updateTracePositions() {
 }
 
 vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node) const {
+    return getHONodePosition(node, traceNodeOnly);
+}
+
+vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node, bool const& inTraceLayout) const {
     const vec2f outside = makeVec2f(-1.0f, -1.0f);
-    if (traceNodeOnly) {
+    if (inTraceLayout) {
         auto found = traceIndex.find(node);
         if (found == traceIndex.end() || found->second >= int(tracePositions.size()))
             return outside;
@@ -536,22 +535,20 @@ void MoxSubgraphDisplayWidget::drawPanes() {
             setViewport(0.0f, 0.4f, 0.6f, 1.0f);
             drawAllHONodes();
             // The corner pane shows the trace where the nodes sit in the full layout.
-            traceNodeOnly = false;
-            drawTracing();
-            traceNodeOnly = true;
+            drawTracing(false);
             setViewport();
         }
-        drawTracing();
+        drawTracing(true);
     } else if (overlay == 0) {
         drawAllHONodes();
-        drawTracing();
+        drawTracing(false);
     } else if (overlay == 1) {
-        drawTracing();
+        drawTracing(false);
         setViewport(0.0f, 0.4f, 0.6f, 1.0f);
         drawAllHONodes();
         setViewport();
     } else {
-        drawTracing();
+        drawTracing(false);
     }
 }
 
@@ -568,28 +565,29 @@ void MoxSubgraphDisplayWidget::drawAllHONodes() {
     glPopAttrib();
 }
 
-void MoxSubgraphDisplayWidget::drawTracing() {
+void MoxSubgraphDisplayWidget::drawTracing(bool const& inTraceLayout) {
     if (dataSet == nullptr || dataSet->getMox() == nullptr)
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     enableFlatBlending();
     const float step = animationStep;
     moxTracingRecord& shown = getCurrentDisplayTracingContent();
-    drawTracedEdges(shown, step);
+    drawTracedEdges(shown, step, inTraceLayout);
 
     const float radius = 3.0f * std::sqrt(zoom);
     const float m1 = zoom > 1.0f ? 0.2f : 0.2f / std::sqrt(zoom);
     const float m2 = zoom > 1.0f ? 0.4f : 0.4f / std::sqrt(zoom);
     FlatBatch batch(*this);
     if (isDifferenceShown() && legendChoice == 0)
-        drawDifferenceNodes(shown, radius, m1, m2, step);
+        drawDifferenceNodes(shown, radius, m1, m2, step, inTraceLayout);
     else
-        drawPlainNodes(shown, radius, m1, m2, step);
-    drawSelectedNodes(radius, step);
+        drawPlainNodes(shown, radius, m1, m2, step, inTraceLayout);
+    drawSelectedNodes(radius, step, inTraceLayout);
     glPopAttrib();
 }
 
-void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float const& step) {
+void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float const& step,
+                                               bool const& inTraceLayout) {
     HighOrderNetwork* network = dataSet->getMox();
     const float a = 3.0f * edgeOpacity;
     const float lo = 0.05f * edgeOpacity;
@@ -602,14 +600,15 @@ void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float co
             continue;
         const HighOrderEdge& edge = network->getEdge(edgeId);
         glColor(makeVec4f(0.0f, 0.0f, 0.0f, clamp(flow * a, lo, hi) * step));
-        glVertex(getHONodePosition(edge.from));
-        glVertex(getHONodePosition(edge.to));
+        glVertex(getHONodePosition(edge.from, inTraceLayout));
+        glVertex(getHONodePosition(edge.to, inTraceLayout));
     }
     glEnd();
 }
 
 void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, float const& radius,
-                                                   float const& m1, float const& m2, float const& step) {
+                                                   float const& m1, float const& m2, float const& step,
+                                                   bool const& inTraceLayout) {
     const vec4f grey = makeVec4f(0.6f, 0.6f, 0.6f, 1.0f);
     for (auto const& [node, mass] : shown.mass) {
         if (isNodeSelected(node) || isNodeHighlighted(node))
@@ -618,7 +617,8 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
         vec4f fill = !selectedHONodes.empty() ? grey : v > 0.0f ? positiveColor : negativeColor;
         const float alpha = clamp(std::fabs(v), m1, 1.0f) * step;
         fill.w = alpha;
-        drawCircle(getHONodePosition(node), radius, fill, 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,
+                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
         auto found = shown.mass.find(node);
@@ -626,42 +626,50 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
         vec4f fill = d > 0.0f ? positiveColor : negativeColor;
         const float alpha = clamp(std::fabs(d), m2, 1.0f) * step;
         fill.w = alpha;
-        drawCircle(getHONodePosition(node), radius, fill, 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,
+                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
 }
 
 void MoxSubgraphDisplayWidget::drawPlainNodes(moxTracingRecord& shown, float const& radius, float const& m1,
-                                              float const& m2, float const& step) {
+                                              float const& m2, float const& step, bool const& inTraceLayout) {
     for (auto const& [node, mass] : shown.mass) {
         if (isNodeSelected(node) || isNodeHighlighted(node))
             continue;
         const float alpha = std::max(5.0f * mass, m1) * step;
-        drawCircle(getHONodePosition(node), radius, makeVec4f(makeVec3f(nodeColor), alpha), 0.5f,
-                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius, makeVec4f(makeVec3f(nodeColor), alpha),
+                   0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
         auto found = shown.mass.find(node);
         const float d = found == shown.mass.end() ? 0.0f : 5.0f * found->second;
         const float alpha = std::max(d, m2) * step;
-        drawCircle(getHONodePosition(node), radius, makeVec4f(makeVec3f(coveredNodeColor), alpha), 0.5f,
-                   makeVec4f(0.0f, 0.0f, 0.0f, alpha));
+        drawCircle(getHONodePosition(node, inTraceLayout), radius,
+                   makeVec4f(makeVec3f(coveredNodeColor), alpha), 0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
 }
 
-void MoxSubgraphDisplayWidget::drawSelectedNodes(float const& radius, float const& step) {
+void MoxSubgraphDisplayWidget::drawSelectedNodes(float const& radius, float const& step,
+                                                 bool const& inTraceLayout) {
     for (int node : selectedHONodes)
-        drawCircle(getHONodePosition(node), 1.5f * radius, contributeNodeColor, 0.5f,
+        drawCircle(getHONodePosition(node, inTraceLayout), 1.5f * radius, contributeNodeColor, 0.5f,
                    makeVec4f(0.0f, 0.0f, 0.0f, step));
+}
+
+Area MoxSubgraphDisplayWidget::getLegendCell(int const& entry) const {
+    // Three cells side by side, 10 pixels in from the right edge and 15 below the slider's band.
+    const float cell = 30.0f;
+    return Area{makeVec2f(width - 100.0f + cell * entry, height - 120.0f), makeVec2f(cell, cell)};
 }
 
 void MoxSubgraphDisplayWidget::drawLegend() {
     if (!hasDifferenceTrace())
         return;
-    const vec2f p = makeVec2f(width - 25.0f, height - 105.0f);
     for (int entry = 2; entry >= 0; --entry) {
-        const vec2f centre = screenToWorld(p - makeVec2f(30.0f * (2 - entry), 0.0f));
+        const Area cell = getLegendCell(entry);
+        const vec2f centre = screenToWorld(cell.pos + 0.5f * cell.size);
         if (entry == legendChoice)
-            drawSquare(centre, 30.0f * zoom, kBlack, 0.0f, kBlack);
+            drawSquare(centre, cell.size.x * zoom, kBlack, 0.0f, kBlack);
         if (entry == 2)
             drawSquare(centre, 24.0f * zoom, negativeColor, 0.0f, kBlack);
         else if (entry == 1)
@@ -782,14 +790,17 @@ void MoxSubgraphDisplayWidget::drawNetworkLabel(const vec2f& anchor, int const& 
 bool MoxSubgraphDisplayWidget::clickLegend(const vec2f& p) {
     if (!hasDifferenceTrace())
         return false;
-    const vec2f lo = makeVec2f(width - 100.0f, height - 120.0f);
-    const vec2f hi = makeVec2f(width - 10.0f, height - 90.0f);
-    if (!inBound(p, lo, hi))
-        return false;
-    legendChoice = std::min(2, int(p.x - lo.x) / 30);
-    updateTracingDisplay();
-    redraw();
-    return true;
+    // Neighbouring cells share their border, which belongs to the right one.
+    for (int entry = 2; entry >= 0; --entry) {
+        const Area cell = getLegendCell(entry);
+        if (inBound(p, cell.pos, cell.pos + cell.size)) {
+            legendChoice = entry;
+            updateTracingDisplay();
+            redraw();
+            return true;
+        }
+    }
+    return false;
 }
 
 int MoxSubgraphDisplayWidget::getMouseOverNode(const vec2f& p) {
@@ -927,42 +938,6 @@ void MoxSubgraphDisplayWidget::wheelEvent(const float& delta, const vec2f& pos) 
 // Parameters
 
 void MoxSubgraphDisplayWidget::onDataItemChanged(const std::string& changed) {
-    DataManager* registry = DataManager::sharedManager();
-    bool ok = false;
-    if (changed == overlayName) {
-        if (!storeIfFound(overlay, registry->getEnumValue(changed, ok), ok))
-            return;
-    } else if (changed == traceName) {
-        trace();
-    } else if (changed == fontSizeName) {
-        if (!storeIfFound(fontSize, registry->getFloatValue(changed, ok), ok))
-            return;
-        updateDisplayLabels();
-    } else if (changed == labelMarginName) {
-        if (!storeIfFound(labelMargin, registry->getFloatValue(changed, ok), ok))
-            return;
-        updateDisplayLabels();
-    } else if (changed == nodeColorName) {
-        if (!storeIfFound(nodeColor, registry->getColorValue(changed, ok), ok))
-            return;
-    } else if (changed == contributeNodeColorName) {
-        if (!storeIfFound(contributeNodeColor, registry->getColorValue(changed, ok), ok))
-            return;
-    } else if (changed == coveredNodeColorName) {
-        if (!storeIfFound(coveredNodeColor, registry->getColorValue(changed, ok), ok))
-            return;
-    } else if (changed == traceForwardName) {
-        if (!storeIfFound(traceForward, registry->getBoolValue(changed, ok), ok))
-            return;
-        MessageCenter::sharedCenter()->processMessage("Get Subgraph", name);
-    } else if (changed == traceNodeOnlyName) {
-        if (!storeIfFound(traceNodeOnly, registry->getBoolValue(changed, ok), ok))
-            return;
-    } else if (changed == edgeOpacityName) {
-        if (!storeIfFound(edgeOpacity, registry->getFloatValue(changed, ok), ok))
-            return;
-    } else {
-        return;
-    }
-    redraw();
+    if (settings.apply(changed))
+        redraw();
 }

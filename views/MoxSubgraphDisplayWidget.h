@@ -14,6 +14,7 @@
 #include "DataUser.h"
 #include "MoxSGHistItem.h"
 #include "moxTracingRecord.h"
+#include "ViewSettings.h"
 #include "typeOperation.h"
 
 class HighOrderNetworkData;
@@ -72,7 +73,10 @@ public:
     // Geometry: node positions in view units, screen positions in view pixels.
     void resetView();
     float getNetworkTimeSliderWidth(int const& i) const;
+    // In the layout shown now: the trace layout while ".Trace Node Only" is on.
     vec2f getHONodePosition(int const& node) const;
+    // In the trace layout or the attribute layout; (-1, -1) for a node that layout lacks.
+    vec2f getHONodePosition(int const& node, bool const& inTraceLayout) const;
     bool isNodeDisplayed(int const& node) const;
     vec2f getNodeScreenPos(int const& node) const;
     vec2f screenToWorld(const vec2f& p) const;
@@ -81,6 +85,8 @@ public:
 
     // Hit tests, p in view pixels
     bool clickLegend(const vec2f& p);
+    // The legend square of entry 0, 1 or 2 in view pixels, as drawn and as hit by a click.
+    Area getLegendCell(int const& entry) const;
     int getMouseOverNode(const vec2f& p);
     int getMouseOverHistItem(const vec2f& p) const;
     bool isTimeSliderClicked(const vec2f& p) const;
@@ -115,7 +121,7 @@ public:
 
 protected:
     void drawAllHONodes();
-    void drawTracing();
+    void drawTracing(bool const& inTraceLayout);
     void drawLegend();
     void drawLabels();
     void drawMouseOverLabel();
@@ -123,7 +129,7 @@ protected:
     void drawDifferenceCurve();
 
 private:
-    void registerParameters();
+    std::vector<ViewSettings::Setting> settingsTable();
     // Traces from the front just set, with the world rectangle reset.
     void startNewTrace();
     // Starts the trace again from its start nodes on the current network.
@@ -137,12 +143,12 @@ private:
     void distinctCurrentPlaces(std::vector<int>& out, std::vector<int> const& nodes) const;
     void tracedNodes(std::vector<int>& out);
     void drawPanes();
-    void drawTracedEdges(moxTracingRecord& shown, float const& step);
+    void drawTracedEdges(moxTracingRecord& shown, float const& step, bool const& inTraceLayout);
     void drawDifferenceNodes(moxTracingRecord& shown, float const& radius, float const& m1, float const& m2,
-                             float const& step);
+                             float const& step, bool const& inTraceLayout);
     void drawPlainNodes(moxTracingRecord& shown, float const& radius, float const& m1, float const& m2,
-                        float const& step);
-    void drawSelectedNodes(float const& radius, float const& step);
+                        float const& step, bool const& inTraceLayout);
+    void drawSelectedNodes(float const& radius, float const& step, bool const& inTraceLayout);
     void drawSliderCurves(int const& n, float const& cell);
     void drawNetworkLabel(const vec2f& anchor, int const& network);
     void releaseLeft(const MouseEvent& e);
@@ -186,27 +192,18 @@ private:
     bool traceOutdated;
 
     int overlay;
-    std::string overlayName;
-    std::string traceName;
     float fontSize;
-    std::string fontSizeName;
     float labelMargin;
-    std::string labelMarginName;
     vec4f nodeColor;
-    std::string nodeColorName;
     vec4f contributeNodeColor;
-    std::string contributeNodeColorName;
     vec4f coveredNodeColor;
-    std::string coveredNodeColorName;
     bool traceForward;
-    std::string traceForwardName;
     vec4f positiveColor;
     vec4f negativeColor;
     bool traceNodeOnly;
-    std::string traceNodeOnlyName;
     float edgeOpacity;
-    std::string edgeOpacityName;
     float animationStep;
+    ViewSettings settings;
 };
 
 #endif

@@ -123,4 +123,25 @@ inline std::unique_ptr<MoxSubgraphDisplayWidget> makeSubgraphView(SmallData* dat
     return view;
 }
 
+// The view over the twelve-node data set above: tracing forward from [8, 5] passes node 8's flow
+// to the group-1 nodes 0, 1, 2 and node 5's to node 3 (group 1) and nodes 6, 7 (group 2).
+class SubgraphTracingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = makeSmallData(3);
+        view = makeSubgraphView(data.get());
+    }
+
+    // The two trace steps that give the contributions of nodes 8 and 5.
+    void traceHistogramExample() {
+        view->setSelectedHOSubgraph({8, 5});
+        view->trace();
+    }
+
+    vec2f centre(const MoxSGHistItem& item) const { return 0.5f * (item.min + item.max); }
+
+    std::unique_ptr<SmallData> data;
+    std::unique_ptr<MoxSubgraphDisplayWidget> view;
+};
+
 #endif
