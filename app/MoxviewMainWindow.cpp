@@ -36,7 +36,8 @@ MoxviewMainWindow::MoxviewMainWindow(QWidget* parent, Qt::WindowFlags flags)
       sourceTargetView(nullptr),
       circularView(nullptr),
       animationStep(1.0f),
-      animationMode(0) {
+      animationMode(0),
+      dataSet(nullptr, nullptr) {
     DataManager::sharedManager()->createPointer("Main.Pointer", int64_t(this), nullptr);
 
     setMinimumSize(1460, 800);
@@ -185,7 +186,8 @@ void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const c
 }
 
 void MoxviewMainWindow::global_shipping() {
-    HighOrderNetworkData* data = new GlobalShippingDataManager();
+    dataSet = own(new GlobalShippingDataManager());
+    HighOrderNetworkData* data = dataSet.get();
     if (!registerDataSet(data))
         return;
     createFirstOrderView(data, nullptr, kShippingBackground, kShippingEdgeBundles);
@@ -194,7 +196,8 @@ void MoxviewMainWindow::global_shipping() {
 }
 
 void MoxviewMainWindow::taxi() {
-    HighOrderNetworkData* data = new TaxiDataManager();
+    dataSet = own(new TaxiDataManager());
+    HighOrderNetworkData* data = dataSet.get();
     if (!registerDataSet(data))
         return;
     createFirstOrderView(data, kTaxiBoroughOutlines, nullptr, kTaxiEdgeBundles);

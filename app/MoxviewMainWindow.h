@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ui_moxview.h"
@@ -18,7 +19,8 @@ class MoxCircularDisplayWidget;
 
 // The one window: side panels at the left, the OpenGL viewport in the middle, the table at the
 // right, all at fixed positions. It builds the data set and the views once the viewport has its
-// OpenGL context, and owns the single timer behind every animated transition.
+// OpenGL context, and owns the single timer behind every animated transition. It owns the data set
+// too, and deletes it after the views that read it.
 class MoxviewMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,6 +49,13 @@ public slots:
     void taxi();
 
 private:
+    // A data set is deleted through its concrete class only.
+    using OwnedDataSet = std::unique_ptr<HighOrderNetworkData, void (*)(HighOrderNetworkData*)>;
+    template <typename DataSet>
+    static OwnedDataSet own(DataSet* data) {
+        return OwnedDataSet(data, [](HighOrderNetworkData* d) { delete static_cast<DataSet*>(d); });
+    }
+
     // Ends a running animation at once: its views reach their last step.
     void finishAnimation();
     // Hands the current step to the views of the current animation.
@@ -72,6 +81,7 @@ private:
     float animationStep;
     int animationMode;
     StartUpObserver startUpObserver;
+    OwnedDataSet dataSet;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,6 +75,11 @@ MoxFirstOrderNetworkDisplayWidget::MoxFirstOrderNetworkDisplayWidget(int x, int 
       settings(name, this, settingsTable()) {
     addMenuItem("Adjust Parameters", true, makeVec4f(0.0f, 0.0f, 0.0f, 0.0f));
     settings.registerItems();
+}
+
+MoxFirstOrderNetworkDisplayWidget::~MoxFirstOrderNetworkDisplayWidget() {
+    for (QPointer<QWidget>& window : parameterWindows)
+        delete window.data();
 }
 
 // In the order of registration; ".Node Weight" waits for the data set's weight names.
@@ -514,7 +520,8 @@ void MoxFirstOrderNetworkDisplayWidget::menuCallback(const std::string& item) {
     if (item != "Adjust Parameters")
         return;
     // A top-level window that stays open on its own; nobody closes it.
-    DataManager::sharedManager()->createInterface("", {settings.fullName(".Edge Straightening")}, nullptr);
+    parameterWindows.push_back(DataManager::sharedManager()->createInterface(
+        "", {settings.fullName(".Edge Straightening")}, nullptr));
 }
 
 void MoxFirstOrderNetworkDisplayWidget::onDataItemChanged(const std::string& name) {

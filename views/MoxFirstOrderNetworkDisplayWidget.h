@@ -8,6 +8,7 @@
 
 #include "DisplayWidget.h"
 
+#include <QPointer>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@ extern const float map_scale_factor;
 class MoxFirstOrderNetworkDisplayWidget : public DisplayWidget, public DataUser {
 public:
     MoxFirstOrderNetworkDisplayWidget(int x, int y, int w, int h, std::string name);
+    ~MoxFirstOrderNetworkDisplayWidget() override;
 
     void init() override;
     void display() override;
@@ -173,6 +175,8 @@ private:
     vec4f coveredColor;
     int edgeMode;
     ViewSettings settings;
+    // The "Adjust Parameters" windows stay open as long as the view lives, and go with it.
+    std::vector<QPointer<QWidget>> parameterWindows;
 };
 
 #endif

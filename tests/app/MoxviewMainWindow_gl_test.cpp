@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 

@@ -36,11 +36,13 @@ using View = MoxFirstOrderNetworkDisplayWidget;
 const int kWidth = 600;
 const int kHeight = 360;
 
-// The registry keeps its observers for the life of the process, so views are never deleted here
-// and each has a name of its own.
+// The registry keeps its observers for the life of the process, so views live until the program
+// ends, and each has a name of its own.
 View* newView() {
-    static int count = 0;
-    return new View(0, 0, kWidth, kHeight, "Geo GL " + std::to_string(++count));
+    static std::vector<std::unique_ptr<View>> views;
+    views.push_back(
+        std::make_unique<View>(0, 0, kWidth, kHeight, "Geo GL " + std::to_string(views.size() + 1)));
+    return views.back().get();
 }
 
 const std::string& sharedCachePath() {
@@ -364,6 +366,22 @@ TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->findChildren<DataItemEditWidget*>().size() == 1)
             w->hide();
+}
+
+TEST(GeographicParameterWindows, CloseWithTheView) {
+    auto windows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->findChildren<DataItemEditWidget*>().size() == 1;
+        return n;
+    };
+    const int before = windows();
+    auto view = std::make_unique<View>(0, 0, kWidth, kHeight, "Geo GL with windows");
+    view->menuCallback("Adjust Parameters");
+    view->menuCallback("Adjust Parameters");
+    ASSERT_EQ(windows(), before + 2);
+    view.reset();  // its names are its own: nothing sets them once its windows are gone
+    EXPECT_EQ(windows(), before);
 }
 
 TEST_F(GeographicViewTest, BackgroundImageBecomesATexture) {
