@@ -34,6 +34,7 @@
 #include "MoxTableViewWidget.h"
 #include "MoxviewMainWindow.h"
 #include "StartUpDirectory.h"
+#include "TableCells.h"
 #include "ViewportWidget.h"
 
 namespace {
@@ -177,14 +178,7 @@ protected:
         data->getFONodeInfo(pairs, place);
         return pairs;
     }
-    TextList shownInfo() const {
-        TextList shown;
-        for (int r = 0; r < infoTable->rowCount(); ++r) {
-            shown.push_back(infoTable->item(r, 0)->text().toStdString());
-            shown.push_back(infoTable->item(r, 1)->text().toStdString());
-        }
-        return shown;
-    }
+    TextList shownInfo() const { return twoColumnCells(*infoTable); }
     TextList names(const NodeList& nodes) const {
         TextList texts;
         data->getHONodeNames(texts, nodes);

@@ -107,6 +107,14 @@ TEST(GeographicStartUp, TaxiWeightsGiveOrderAndColourRange) {
                   view->getNodeWeights()[view->getDrawOrder()[i]]);
 }
 
+// The "Adjust Parameters" windows on screen: top-level windows holding one parameter editor.
+int visibleParameterWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->isVisible() && w->findChildren<DataItemEditWidget*>().size() == 1;
+    return n;
+}
+
 class GeographicViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -349,39 +357,27 @@ TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
 }
 
 TEST_F(GeographicViewTest, AdjustParametersOpensANewWindowEveryTime) {
-    auto windows = [] {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            n += w->isVisible() && w->findChildren<DataItemEditWidget*>().size() == 1;
-        return n;
-    };
-    const int before = windows();
+    const int before = visibleParameterWindows();
     menuChoice = "Adjust Parameters";
     click(emptyPoint(), Qt::RightButton);
-    EXPECT_EQ(windows(), before + 1);
+    EXPECT_EQ(visibleParameterWindows(), before + 1);
     view->menuCallback("Adjust Parameters");
-    EXPECT_EQ(windows(), before + 2);
+    EXPECT_EQ(visibleParameterWindows(), before + 2);
     view->menuCallback("Something Else");
-    EXPECT_EQ(windows(), before + 2);
+    EXPECT_EQ(visibleParameterWindows(), before + 2);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->findChildren<DataItemEditWidget*>().size() == 1)
             w->hide();
 }
 
 TEST(GeographicParameterWindows, CloseWithTheView) {
-    auto windows = [] {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            n += w->isVisible() && w->findChildren<DataItemEditWidget*>().size() == 1;
-        return n;
-    };
-    const int before = windows();
+    const int before = visibleParameterWindows();
     auto view = std::make_unique<View>(0, 0, kWidth, kHeight, "Geo GL with windows");
     view->menuCallback("Adjust Parameters");
     view->menuCallback("Adjust Parameters");
-    ASSERT_EQ(windows(), before + 2);
+    ASSERT_EQ(visibleParameterWindows(), before + 2);
     view.reset();  // its names are its own: nothing sets them once its windows are gone
-    EXPECT_EQ(windows(), before);
+    EXPECT_EQ(visibleParameterWindows(), before);
 }
 
 TEST_F(GeographicViewTest, BackgroundImageBecomesATexture) {

@@ -23,6 +23,7 @@
 #include "MoxSourceTargetDisplayWidget.h"
 #include "MoxSubgraphDisplayWidget.h"
 #include "MoxTableViewWidget.h"
+#include "TableCells.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
 #include "ViewportWidget.h"
@@ -168,14 +169,7 @@ protected:
         return pairs;
     }
 
-    TextList shownInfo() const {
-        TextList shown;
-        for (int r = 0; r < infoTable->rowCount(); ++r) {
-            shown.push_back(infoTable->item(r, 0)->text().toStdString());
-            shown.push_back(infoTable->item(r, 1)->text().toStdString());
-        }
-        return shown;
-    }
+    TextList shownInfo() const { return twoColumnCells(*infoTable); }
 
     NodeList coveredPlaces() const {
         NodeList out;
