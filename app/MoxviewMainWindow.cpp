@@ -83,7 +83,9 @@ void MoxviewMainWindow::animate() {
         timer->stop();
     }
     giveAnimationStep();
-    viewport->updateGL();
+    // Only the animated views change from one step to the next.
+    viewport->updateViews({animationMode & kSourceTargetAnimates ? sourceTargetView : nullptr,
+                           animationMode & kSubgraphAnimates ? subgraphView : nullptr});
 }
 
 void MoxviewMainWindow::finishAnimation() {

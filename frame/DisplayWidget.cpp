@@ -218,7 +218,7 @@ void DisplayWidget::removeMenuItem(const std::string& name) {
 
 void DisplayWidget::redraw() {
     if (viewport != nullptr && viewport->isReady())
-        viewport->updateGL();
+        viewport->updateViews({this});
 }
 
 // Colours

@@ -2,11 +2,16 @@
 
 #include "ViewportWidget.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,11 +20,16 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include "DataManager.h"
 #include "Diagnostics.h"
 #include "ImageSaving.h"
 
 namespace {
 const int kSwatchSize = 20;
+
+bool intersectsAny(const QRect& region, const std::vector<QRect>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.intersects(region); });
+}
 
 // GLEW's entry points are process-wide; they only need a current context the first time.
 void initGlewOnce() {
@@ -79,7 +89,12 @@ ViewportWidget::ViewportWidget(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-ViewportWidget::~ViewportWidget() {}
+ViewportWidget::~ViewportWidget() {
+    if (isValid()) {
+        makeCurrent();
+        pictures.release();
+    }
+}
 
 // Hosting
 
@@ -102,6 +117,7 @@ bool ViewportWidget::removeChild(const std::string& name) {
         return false;
     // No pointer to the removed view may survive it: it may be deleted right after.
     DisplayWidget* removed = it->second;
+    pictures.forget(removed);
     for (DisplayWidget** holder : {&pressedWidget, &focusWidget, &menuWidget, &hoverWidget}) {
         if (*holder == removed)
             *holder = nullptr;
@@ -134,18 +150,122 @@ void ViewportWidget::initializeGL() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_MULTISAMPLE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    pictures.initialize();
     for (auto& child : children)
         child.second->init();
     emit finishInit();
 }
 
+void ViewportWidget::updateViews(std::initializer_list<DisplayWidget*> changed) {
+    for (DisplayWidget* w : changed)
+        markViewChanged(w);
+    repaintingMarkedViewsOnly = true;
+    updateGL();
+    repaintingMarkedViewsOnly = false;
+}
+
 void ViewportWidget::paintGL() {
     ready = true;
+    const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
+    if (!repaintingMarkedViewsOnly || registryChanges != registryChangesSeen)
+        markAllViewsChanged();
+    registryChangesSeen = registryChanges;
+    if (paintViews(true) && pictureCheck)
+        checkPicturesAgainstAFreshFrame();
+}
+
+// Returns whether a picture was copied back.
+//
+// A picture is what the view's footprint (its rectangle, and any text it drew beyond it) showed at
+// the end of the frame it was drawn in, spills of other views' text included. So a picture is
+// copied back only when its view is unchanged, no view drawn afresh covers or covered any part of
+// its footprint, and no view drawn afresh before it in this frame spilled onto it. Pictures are
+// taken at the end of the frame: taking one in the middle would stall the renderer there.
+bool ViewportWidget::paintViews(bool reusePictures) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
+    std::vector<QRect> spilledSoFar;
+    std::vector<std::pair<DisplayWidget*, QRect>> drawn;
     for (auto& child : children) {
-        child.second->setViewport();
-        child.second->display();
+        DisplayWidget* view = child.second;
+        if (reusable.count(view) && !intersectsAny(pictures.footprint(view), spilledSoFar)) {
+            pictures.restore(view);
+            continue;
+        }
+        drawn.emplace_back(view, paintView(view));
+        spilledSoFar.push_back(drawn.back().second);
     }
+    for (const auto& view : drawn)
+        pictures.store(view.first, view.second);
+    return drawn.size() < children.size();
+}
+
+// The views whose pictures are theirs to reuse and lie clear of every view that must be drawn again.
+std::set<DisplayWidget*> ViewportWidget::reusablePictures(bool reusePictures) {
+    std::set<DisplayWidget*> reusable;
+    if (!reusePictures)
+        return reusable;
+    for (auto& child : children)
+        if (pictures.isReusable(child.second))
+            reusable.insert(child.second);
+    // Overlaps chain: a picture that has to go may take another one with it.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        std::vector<QRect> redrawn;
+        for (auto& child : children)
+            if (!reusable.count(child.second))
+                redrawn.push_back(pictures.footprint(child.second));
+        for (auto it = reusable.begin(); it != reusable.end();) {
+            if (intersectsAny(pictures.footprint(*it), redrawn)) {
+                it = reusable.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return reusable;
+}
+
+// Draws one view and returns its footprint: its rectangle and the text it drew beyond it.
+QRect ViewportWidget::paintView(DisplayWidget* view) {
+    const vec2i pos = view->getPosition();
+    const vec2i size = view->getSize();
+    paintingFootprint = QRect(pos.x, pos.y, size.x, size.y);
+    paintingView = view;
+    // Lines and shapes stay inside the rectangle (half of a boundary line would spill over an
+    // edge); the text renderer ignores the scissor, so drawText widens the footprint instead.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pos.x, pos.y, size.x, size.y);
+    view->setViewport();
+    view->display();
+    glDisable(GL_SCISSOR_TEST);
+    paintingView = nullptr;
+    return paintingFootprint.intersected(QRect(0, 0, width(), height()));
+}
+
+void ViewportWidget::checkPicturesAgainstAFreshFrame() {
+    const int w = width();
+    const int h = height();
+    std::vector<unsigned char> reused(size_t(w) * size_t(h) * 4), fresh(reused.size());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, reused.data());
+    paintViews(false);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, fresh.data());
+    for (auto& child : children) {
+        const vec2i pos = child.second->getPosition();
+        const vec2i size = child.second->getSize();
+        bool same = true;
+        for (int y = std::max(pos.y, 0); same && y < std::min(pos.y + size.y, h); ++y) {
+            const size_t row = (size_t(y) * size_t(w) + size_t(std::max(pos.x, 0))) * 4;
+            const size_t length = size_t(std::max(0, std::min(pos.x + size.x, w) - std::max(pos.x, 0))) * 4;
+            same = std::equal(reused.begin() + long(row), reused.begin() + long(row + length),
+                              fresh.begin() + long(row));
+        }
+        if (!same)
+            stalePictures.push_back(child.first);
+    }
+    if (stalePictures.empty() && reused != fresh)
+        stalePictures.push_back("outside the views");
 }
 
 // Mouse
@@ -178,6 +298,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     hoverWidget = w;
     focusWidget = w;
     if (w != nullptr) {
+        markViewChanged(w);
         MouseEvent local = localEvent(event, w);
         w->mousePressEvent(local);
         w->getPreviousMouseEvent() = local;
@@ -188,10 +309,11 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
 void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
     hoverWidget = getWidget(event.pos);
-    if (pressedWidget != nullptr)
-        pressedWidget->mouseMoveEvent(localEvent(event, pressedWidget));
-    else if (hoverWidget != nullptr)
-        hoverWidget->mouseMoveEvent(localEvent(event, hoverWidget));
+    DisplayWidget* w = pressedWidget != nullptr ? pressedWidget : hoverWidget;
+    if (w != nullptr) {
+        markViewChanged(w);
+        w->mouseMoveEvent(localEvent(event, w));
+    }
     updateCursorShape();
 }
 
@@ -200,6 +322,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     hoverWidget = getWidget(event.pos);
     DisplayWidget* w = pressedWidget;
     if (w != nullptr) {
+        markViewChanged(w);
         w->mouseReleaseEvent(localEvent(event, w));
         if (event.button == 3 && !w->isInRotation())
             createMenu(e);
@@ -221,8 +344,10 @@ void ViewportWidget::wheelEvent(QWheelEvent* e) {
         pressedWidget = w;
     if (w == nullptr)
         w = hoverWidget;
-    if (w != nullptr)
+    if (w != nullptr) {
+        markViewChanged(w);
         w->wheelEvent(float(e->angleDelta().y()), pos - makeVec2f(w->getPosition()));
+    }
 }
 
 // Keys
@@ -238,8 +363,10 @@ void ViewportWidget::keyPressEvent(QKeyEvent* e) {
             saveImage();
         return;
     }
-    if (focusWidget != nullptr)
+    if (focusWidget != nullptr) {
+        markViewChanged(focusWidget);
         focusWidget->keyPressEvent(e);
+    }
 }
 
 void ViewportWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -285,6 +412,7 @@ void ViewportWidget::menuCallback() {
     QAction* action = qobject_cast<QAction*>(sender());
     if (action == nullptr || menuWidget == nullptr)
         return;
+    markViewChanged(menuWidget);
     menuWidget->menuCallback(action->text().toStdString());
 }
 
@@ -300,10 +428,24 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
     QFont font("Lucida Console", int(size), int(weight), false);
     font.setStyleStrategy(QFont::PreferAntialias);
     glColor4f(color.x, color.y, color.z, color.w);
-    renderText(int(pos.x), int(height() - pos.y), QString::fromStdString(text), font);
+    const QString line = QString::fromStdString(text);
+    renderText(int(pos.x), int(height() - pos.y), line, font);
+    if (paintingView != nullptr)
+        paintingFootprint |= textFootprint(int(pos.x), int(height() - pos.y), line, font);
     glPopAttrib();
     glColor4fv(previousColor);
     glEnable(GL_MULTISAMPLE);
+}
+
+// The pixels a line of text may touch, in frame pixels with the origin at the bottom left: its ink
+// and a margin for the smoothing of the glyphs' edges.
+QRect ViewportWidget::textFootprint(int x, int baselineY, const QString& line, const QFont& font) {
+    const int margin = 3;
+    const QRect ink = QFontMetrics(font, this)
+                          .boundingRect(line)
+                          .translated(x, baselineY)
+                          .adjusted(-margin, -margin, margin, margin);
+    return QRect(ink.x(), height() - 1 - ink.bottom(), ink.width(), ink.height());
 }
 
 // Screenshot

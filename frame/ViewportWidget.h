@@ -5,15 +5,21 @@
 #include <GL/glew.h>
 
 #include <QGLWidget>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "CursorShape.h"
 #include "DisplayWidget.h"
+#include "ViewPictureCache.h"
 
+class QFont;
 class QMenu;
 class QPoint;
 
@@ -39,6 +45,18 @@ public:
     bool isReady() const { return ready; }
     void pauseUpdateGL() { ready = false; }
     void resumeUpdateGL() { ready = true; }
+
+    // A frame draws again only the views that may have changed since the last one and copies the
+    // others' pictures back. A view may have changed when it received input, when it asked for a
+    // repaint through updateViews (its redraw()), when a registry item was set, when a message went
+    // through the message center, or when anyone else repainted the viewport (updateGL, an expose).
+    void updateViews(std::initializer_list<DisplayWidget*> changed);
+    void markViewChanged(const DisplayWidget* w) { pictures.forget(w); }
+    void markAllViewsChanged() { pictures.forgetAll(); }
+    // For tests: after every frame that copied a picture back, draw the frame again in full and
+    // note the views whose pictures differed from their fresh drawing.
+    void setPictureCheck(bool on) { pictureCheck = on; }
+    const std::vector<std::string>& getStalePictures() const { return stalePictures; }
 
     bool isCtrlPressed() const { return bCtrlPressed; }
     void setBCtrlPressed(bool pressed) { bCtrlPressed = pressed; }
@@ -89,6 +107,11 @@ private:
     MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
+    bool paintViews(bool reusePictures);
+    std::set<DisplayWidget*> reusablePictures(bool reusePictures);
+    QRect paintView(DisplayWidget* view);
+    QRect textFootprint(int x, int baselineY, const QString& line, const QFont& font);
+    void checkPicturesAgainstAFreshFrame();
 
     std::map<std::string, DisplayWidget*> children;
     DisplayWidget* pressedWidget;
@@ -101,6 +124,13 @@ private:
     CursorShapeType cursorShape;
     FileNameAsker fileNameAsker;
     MenuRunner menuRunner;
+    ViewPictureCache pictures;
+    bool repaintingMarkedViewsOnly = false;
+    uint64_t registryChangesSeen = 0;
+    DisplayWidget* paintingView = nullptr;
+    QRect paintingFootprint;
+    bool pictureCheck = false;
+    std::vector<std::string> stalePictures;
 };
 
 #endif

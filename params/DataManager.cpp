@@ -40,6 +40,7 @@ void DataManager::addUser(const std::string& name, DataUser* user) {
 template <typename Map, typename Value>
 bool DataManager::storeCreated(Map& items, const std::string& name, const Value& record, DataUser* user) {
     bool created = true;
+    ++changeCount;
     if (items.count(name)) {
         printMessage("Err: DataManager: Fail to create item. %s\n", name.c_str());
         created = false;
@@ -143,6 +144,7 @@ template <typename Map, typename Value, typename Fallback>
 bool DataManager::storeSet(Map& items, const std::string& name, const Value& value, Fallback fallback) {
     auto found = items.find(name);
     if (found == items.end()) {
+        ++changeCount;
         fallback();
         printMessage("Err: Fail to set value:%s.\n", name.c_str());
         return false;
@@ -198,6 +200,8 @@ bool DataManager::trigger(const std::string& name) {
 // Observers may set other items from inside their callback. Nothing is ever removed from the
 // registry, but an observer may be added to this very name meanwhile, so iterate over a copy.
 bool DataManager::notifyChange(const std::string& name) {
+    // Counted before the observers run: they repaint from inside their callbacks.
+    ++changeCount;
     auto entry = itemUsers.find(name);
     if (entry == itemUsers.end()) {
         printMessage("Err: DataManager: Fail to notify change of item: %s.\n", name.c_str());

@@ -93,6 +93,10 @@ public:
     bool trigger(const std::string& name);
     bool notifyChange(const std::string& name);
 
+    // Grows with every item created, set or triggered; whoever keeps something derived from the
+    // registry's values can tell by it that one of them may have changed.
+    uint64_t getChangeCount() const { return changeCount; }
+
     // Builds a side panel with one editor row per registered name (the panels' own source file).
     QWidget* createInterface(std::string title, std::vector<std::string> names, QWidget* parent);
 
@@ -126,6 +130,7 @@ private:
     std::map<std::string, int64_t> pointerItems;
     std::map<std::string, DataItemEnum> enumItems;
     std::map<std::string, std::set<DataUser*>> itemUsers;
+    uint64_t changeCount = 0;
 };
 
 // Keeps a looked-up value, as in storeIfFound(size, registry->getFloatValue(name, ok), ok): only a

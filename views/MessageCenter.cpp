@@ -77,6 +77,11 @@ void hideAggView(const Participants& p, bool hide) {
         QMetaObject::invokeMethod(p.mainWindow, "hideAggView", Qt::DirectConnection, Q_ARG(bool, hide));
 }
 
+void markAllViewsChanged(const Participants& p) {
+    if (p.viewport)
+        p.viewport->markAllViewsChanged();
+}
+
 void repaintIfReady(const Participants& p) {
     if (p.viewport && p.viewport->isReady())
         p.viewport->updateGL();
@@ -349,7 +354,11 @@ void MessageCenter::processMessage(const std::string& message, const std::string
     const Participants participants = lookUpParticipants();
     for (const Route& route : routes) {
         if (message == route.message && sender == route.sender) {
+            // A route changes views other than the sender, repainted or not: none of the pictures
+            // the viewport keeps can be trusted, before the route's own repaint or after it.
+            markAllViewsChanged(participants);
             route.handle(participants);
+            markAllViewsChanged(participants);
             return;
         }
     }

@@ -666,6 +666,11 @@ TEST(MainWindowRandomInput, EveryEventKeepsTheSelectionsTableAndNetworkConsisten
     ASSERT_NE(window.getCircularView(), nullptr);
     window.activateWindow();
 
+    // Every frame that copies a view's picture back is drawn again in full and compared.
+    ViewportWidget* viewport = window.getViewport();
+    ASSERT_NE(viewport, nullptr);
+    viewport->setPictureCheck(true);
+
     const WindowInvariants invariants(window, *data);
     ASSERT_EQ(invariants.check(), "") << "seed " << seed << ", before the first event";
     RandomUser user(window, seed);
@@ -677,6 +682,8 @@ TEST(MainWindowRandomInput, EveryEventKeepsTheSelectionsTableAndNetworkConsisten
                  (unsigned long long)i, action.c_str());
         const std::string broken = invariants.check();
         ASSERT_EQ(broken, "") << "seed " << seed << " event " << i << " (" << action << ")";
+        ASSERT_EQ(viewport->getStalePictures(), std::vector<std::string>())
+            << "views shown from a stale picture; seed " << seed << " event " << i << " (" << action << ")";
         if ((i + 1) % 1000 == 0) {
             printf("random input: seed %llu, %llu events done\n", (unsigned long long)seed,
                    (unsigned long long)(i + 1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,12 +14,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BmpTestSupport.h"
+#include "DataManager.h"
 #include "Diagnostics.h"
 #include "GlTestSupport.h"
 #include "ImageSaving.h"
@@ -100,7 +103,21 @@ public:
                   const vec4f&) override {
         texts.push_back({pos, text});
     }
+    // The colour of a frame pixel (origin at the bottom left), read before the buffers swap.
+    QColor framePixel(int x, int y) const { return lastFrame.pixelColor(x, kHeight - 1 - y); }
+
     std::vector<TextCall> texts;
+
+protected:
+    void paintGL() override {
+        ViewportWidget::paintGL();
+        std::vector<unsigned char> rgba(size_t(width()) * size_t(height()) * 4);
+        glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        lastFrame = QImage(rgba.data(), width(), height(), QImage::Format_RGBA8888).mirrored();
+    }
+
+private:
+    QImage lastFrame;
 };
 
 // Three views: A below B on the left (sharing the edge y = 150), C on the right, and a strip at
@@ -375,7 +392,6 @@ TEST_F(ViewportTest, RedrawWaitsForTheFirstPaintAndHonoursPause) {
     int before = a->displayCount;
     a->redraw();
     EXPECT_EQ(a->displayCount, before + 1);
-    EXPECT_EQ(b->displayCount, a->displayCount);  // a repaint paints every view
 
     viewport->pauseUpdateGL();
     a->redraw();
@@ -389,6 +405,73 @@ TEST_F(ViewportTest, RedrawWaitsForTheFirstPaintAndHonoursPause) {
     viewport->updateGL();  // a forced repaint paints and opens the gate again
     EXPECT_EQ(a->displayCount, before + 3);
     EXPECT_TRUE(viewport->isReady());
+}
+
+// View C's colour changes behind the viewport's back, then something happens and the viewport
+// paints: C must be drawn again exactly when that something may have changed it, and otherwise its
+// picture from the last frame is copied back unchanged.
+TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
+    DataManager::sharedManager()->createInt("ViewportTest.Setting", 0, 10, 0, nullptr, true);
+    show();
+    struct Case {
+        const char* happening;
+        std::function<void()> happen;
+        bool othersDrawn;  // A and B as well as C
+    };
+    const Case cases[] = {
+        {"A asks for a repaint", [] {}, false},
+        {"C asks for a repaint", [&] { c->redraw(); }, false},
+        {"a press and release in C",
+         [&] { press(275, 150, Qt::LeftButton), release(275, 150, Qt::LeftButton); }, false},
+        {"a wheel turn over C", [&] { wheel(275, 150, 120); }, false},
+        {"a menu choice of C",
+         [&] {
+             c->addMenuItem("Pick", true, makeVec4f(0, 0, 0, 0)), menuChoice = "Pick";
+             press(275, 150, Qt::RightButton), release(275, 150, Qt::RightButton);
+             c->clearMenuItem(), menuChoice.clear();
+         },
+         false},
+        {"C's camera moves with A's",
+         [&] {
+             viewport->linkTranslation("A", "C");
+             *a->getTranslationRef() = makeVec2f(5, 5);
+         },
+         false},
+        {"C's rectangle moves", [&] { c->setGeometry(201, 0, 150, 300); }, false},
+        {"a registry item is set",
+         [] { DataManager::sharedManager()->setIntValue("ViewportTest.Setting", 3); }, true},
+        {"all views are marked changed", [&] { viewport->markAllViewsChanged(); }, true},
+        {"someone repaints the viewport", [&] { viewport->updateGL(); }, true},
+    };
+    int shade = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.happening);
+        const int aBefore = a->displayCount, bBefore = b->displayCount;
+        a->redraw();  // C unchanged: its picture is copied back
+        const int cBefore = c->displayCount;
+        const QColor shown = viewport->framePixel(275, 150);
+        c->color = makeVec4f(0, float(++shade) / 16.0f, 1, 1);
+
+        test.happen();
+        a->redraw();
+
+        const bool cDrawn = std::string(test.happening) != "A asks for a repaint";
+        EXPECT_EQ(c->displayCount > cBefore, cDrawn);
+        EXPECT_EQ(viewport->framePixel(275, 150),
+                  cDrawn ? QColor(0, int(std::lround(255.0 * shade / 16.0)), 255) : shown);
+        EXPECT_GT(a->displayCount, aBefore + 1);
+        EXPECT_EQ(b->displayCount > bBefore, test.othersDrawn);
+        EXPECT_EQ(viewport->framePixel(100, 225), QColor(0, 255, 0));  // B, drawn or copied
+    }
+
+    // The tests' check, which draws every frame again in full, names a picture that went stale.
+    viewport->setPictureCheck(true);
+    a->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+    c->color = makeVec4f(1, 1, 0, 1);
+    a->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>({"C"}));
+    EXPECT_EQ(viewport->framePixel(275, 150), QColor(255, 255, 0));  // the fresh frame is shown
 }
 
 TEST_F(ViewportTest, RemovingAViewForgetsEveryPointerToIt) {

@@ -1,0 +1,166 @@
+#include "ViewPictureCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DisplayWidget.h"
+
+namespace {
+
+// Block transfers obey the scissor test; views never clip by it, and neither may the copies.
+class ScissorOff {
+public:
+    ScissorOff() : wasOn(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        if (wasOn)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    ~ScissorOff() {
+        if (wasOn)
+            glEnable(GL_SCISSOR_TEST);
+    }
+    ScissorOff(const ScissorOff&) = delete;
+    ScissorOff& operator=(const ScissorOff&) = delete;
+
+private:
+    bool wasOn;
+};
+
+GLuint boundFrame() {
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    return GLuint(frame);
+}
+
+// Copies a rectangle between two framebuffers of the same sample count, then binds the frame again.
+void copyRectangle(GLuint from, int fromX, int fromY, GLuint to, int toX, int toY, int width, int height,
+                   GLuint frame) {
+    ScissorOff scissorOff;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(fromX, fromY, fromX + width, fromY + height, toX, toY, toX + width, toY + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+}
+
+}  // namespace
+
+bool ViewPictureCache::Key::operator==(const Key& other) const {
+    return std::memcmp(this, &other, sizeof(Key)) == 0;
+}
+
+ViewPictureCache::Key ViewPictureCache::keyOf(DisplayWidget* view) {
+    Key key;
+    std::memset(&key, 0, sizeof(key));  // the padding too, for the byte-wise comparison
+    const vec2i position = view->getPosition();
+    const vec2i size = view->getSize();
+    key.x = position.x;
+    key.y = position.y;
+    key.width = size.x;
+    key.height = size.y;
+    key.cameraDistance = view->getCameraDistance();
+    const vec2f translation = view->getTranslation();
+    key.translation[0] = translation.x;
+    key.translation[1] = translation.y;
+    std::copy(view->getRotationQuat(), view->getRotationQuat() + 4, key.rotation);
+    return key;
+}
+
+void ViewPictureCache::initialize() {
+    available = false;
+    if (!(GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object))
+        return;
+    glGetIntegerv(GL_SAMPLES, &frameSamples);
+
+    // Some drivers refuse to copy between the window's frame and a framebuffer object, or between
+    // different places of multisampled ones: try it once on a small corner, before anything is drawn.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Picture probe;
+    resize(probe, 4, 4);
+    const GLuint frame = boundFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, probe.framebuffer);
+    bool works = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    copyRectangle(frame, 4, 4, probe.framebuffer, 0, 0, 4, 4, frame);
+    copyRectangle(probe.framebuffer, 0, 0, frame, 4, 4, 4, 4, frame);
+    works = works && glGetError() == GL_NO_ERROR;
+    deleteBuffers(probe);
+    available = works;
+}
+
+void ViewPictureCache::resize(Picture& picture, int width, int height) {
+    const GLuint frame = boundFrame();
+    if (picture.framebuffer == 0) {
+        glGenFramebuffers(1, &picture.framebuffer);
+        glGenRenderbuffers(1, &picture.colorBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, picture.colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, frameSamples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colorBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    picture.region.setSize(QSize(width, height));
+    picture.valid = false;
+}
+
+void ViewPictureCache::deleteBuffers(Picture& picture) {
+    if (picture.framebuffer != 0) {
+        glDeleteFramebuffers(1, &picture.framebuffer);
+        glDeleteRenderbuffers(1, &picture.colorBuffer);
+    }
+    picture = Picture();
+}
+
+QRect ViewPictureCache::footprint(const DisplayWidget* view) const {
+    auto found = pictures.find(view);
+    return found == pictures.end() ? QRect() : found->second.region;
+}
+
+bool ViewPictureCache::isReusable(DisplayWidget* view) const {
+    auto found = pictures.find(view);
+    return available && found != pictures.end() && found->second.valid && found->second.key == keyOf(view);
+}
+
+void ViewPictureCache::restore(const DisplayWidget* view) {
+    const Picture& picture = pictures.at(view);
+    const QRect& r = picture.region;
+    const GLuint frame = boundFrame();
+    copyRectangle(picture.framebuffer, 0, 0, frame, r.x(), r.y(), r.width(), r.height(), frame);
+}
+
+void ViewPictureCache::store(DisplayWidget* view, const QRect& region) {
+    if (!available)
+        return;
+    if (region.isEmpty()) {
+        forget(view);
+        return;
+    }
+    Picture& picture = pictures[view];
+    if (picture.region.size() != region.size())
+        resize(picture, region.width(), region.height());
+    const GLuint frame = boundFrame();
+    copyRectangle(frame, region.x(), region.y(), picture.framebuffer, 0, 0, region.width(), region.height(),
+                  frame);
+    picture.region = region;
+    picture.key = keyOf(view);
+    picture.valid = true;
+}
+
+void ViewPictureCache::forget(const DisplayWidget* view) {
+    auto found = pictures.find(view);
+    if (found != pictures.end())
+        found->second.valid = false;
+}
+
+void ViewPictureCache::forgetAll() {
+    for (auto& entry : pictures)
+        entry.second.valid = false;
+}
+
+void ViewPictureCache::release() {
+    for (auto& entry : pictures)
+        deleteBuffers(entry.second);
+    pictures.clear();
+    available = false;
+}
