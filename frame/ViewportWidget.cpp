@@ -151,6 +151,7 @@ void ViewportWidget::initializeGL() {
     glEnable(GL_MULTISAMPLE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     pictures.initialize();
+    buffersShown = false;
     for (auto& child : children)
         child.second->init();
     emit finishInit();
@@ -164,6 +165,19 @@ void ViewportWidget::updateViews(std::initializer_list<DisplayWidget*> changed) 
     repaintingMarkedViewsOnly = false;
 }
 
+void ViewportWidget::resizeGL(int, int) {
+    // The frame's buffers are made anew, and the driver may learn their new size only when the
+    // first frame is shown: no picture is taken from a frame before that.
+    buffersShown = false;
+    markAllViewsChanged();
+}
+
+void ViewportWidget::paintEvent(QPaintEvent* e) {
+    repaintingMarkedViewsOnly = true;
+    QGLWidget::paintEvent(e);
+    repaintingMarkedViewsOnly = false;
+}
+
 void ViewportWidget::paintGL() {
     ready = true;
     const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
@@ -172,6 +186,9 @@ void ViewportWidget::paintGL() {
     registryChangesSeen = registryChanges;
     if (paintViews(true) && pictureCheck)
         checkPicturesAgainstAFreshFrame();
+    if (!buffersShown)
+        markAllViewsChanged();
+    buffersShown = true;
 }
 
 // Returns whether a picture was copied back.
@@ -183,6 +200,8 @@ void ViewportWidget::paintGL() {
 // taken at the end of the frame: taking one in the middle would stall the renderer there.
 bool ViewportWidget::paintViews(bool reusePictures) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    painting = true;
+    changedWhilePainting = false;
     const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
     std::vector<QRect> spilledSoFar;
     std::vector<std::pair<DisplayWidget*, QRect>> drawn;
@@ -195,9 +214,23 @@ bool ViewportWidget::paintViews(bool reusePictures) {
         drawn.emplace_back(view, paintView(view));
         spilledSoFar.push_back(drawn.back().second);
     }
+    storePictures(drawn);
+    return drawn.size() < children.size();
+}
+
+// A view may change another one while it draws (a message it sends, a registry item it sets): then
+// what this frame shows of the views drawn before is already out of date, and no picture is kept.
+void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, QRect>>& drawn) {
+    painting = false;
+    const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
+    if (changedWhilePainting || registryChanges != registryChangesSeen) {
+        fprintf(stderr, "XWHILE %d %d\n", int(changedWhilePainting),
+                int(registryChanges != registryChangesSeen));
+        markAllViewsChanged();
+        return;
+    }
     for (const auto& view : drawn)
         pictures.store(view.first, view.second);
-    return drawn.size() < children.size();
 }
 
 // The views whose pictures are theirs to reuse and lie clear of every view that must be drawn again.
@@ -235,11 +268,22 @@ QRect ViewportWidget::paintView(DisplayWidget* view) {
     paintingView = view;
     // Lines and shapes stay inside the rectangle (half of a boundary line would spill over an
     // edge); the text renderer ignores the scissor, so drawText widens the footprint instead.
+    // Each view starts from the same state: one drawn after another view's picture was copied
+    // back must look as it does after that view was drawn.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     glEnable(GL_SCISSOR_TEST);
     glScissor(pos.x, pos.y, size.x, size.y);
     view->setViewport();
     view->display();
-    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
     paintingView = nullptr;
     return paintingFootprint.intersected(QRect(0, 0, width(), height()));
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CursorShape.h"
@@ -49,10 +50,17 @@ public:
     // A frame draws again only the views that may have changed since the last one and copies the
     // others' pictures back. A view may have changed when it received input, when it asked for a
     // repaint through updateViews (its redraw()), when a registry item was set, when a message went
-    // through the message center, or when anyone else repainted the viewport (updateGL, an expose).
+    // through the message center, or when anyone else repainted the viewport (updateGL). The window
+    // system's own requests for the frame (an expose, a menu closed over it) change no view.
     void updateViews(std::initializer_list<DisplayWidget*> changed);
-    void markViewChanged(const DisplayWidget* w) { pictures.forget(w); }
-    void markAllViewsChanged() { pictures.forgetAll(); }
+    void markViewChanged(const DisplayWidget* w) {
+        pictures.forget(w);
+        changedWhilePainting = painting;
+    }
+    void markAllViewsChanged() {
+        pictures.forgetAll();
+        changedWhilePainting = painting;
+    }
     // For tests: after every frame that copied a picture back, draw the frame again in full and
     // note the views whose pictures differed from their fresh drawing.
     void setPictureCheck(bool on) { pictureCheck = on; }
@@ -91,6 +99,8 @@ public slots:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeGL(int width, int height) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -109,6 +119,7 @@ private:
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
     bool paintViews(bool reusePictures);
     std::set<DisplayWidget*> reusablePictures(bool reusePictures);
+    void storePictures(const std::vector<std::pair<DisplayWidget*, QRect>>& drawn);
     QRect paintView(DisplayWidget* view);
     QRect textFootprint(int x, int baselineY, const QString& line, const QFont& font);
     void checkPicturesAgainstAFreshFrame();
@@ -126,6 +137,9 @@ private:
     MenuRunner menuRunner;
     ViewPictureCache pictures;
     bool repaintingMarkedViewsOnly = false;
+    bool buffersShown = false;
+    bool painting = false;
+    bool changedWhilePainting = false;
     uint64_t registryChangesSeen = 0;
     DisplayWidget* paintingView = nullptr;
     QRect paintingFootprint;

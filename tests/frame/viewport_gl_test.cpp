@@ -417,9 +417,11 @@ TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
         const char* happening;
         std::function<void()> happen;
         bool othersDrawn;  // A and B as well as C
+        bool cDrawn = true;
     };
     const Case cases[] = {
-        {"A asks for a repaint", [] {}, false},
+        {"A asks for a repaint", [] {}, false, false},
+        {"the window system asks for the frame again", [&] { viewport->repaint(); }, false, false},
         {"C asks for a repaint", [&] { c->redraw(); }, false},
         {"a press and release in C",
          [&] { press(275, 150, Qt::LeftButton), release(275, 150, Qt::LeftButton); }, false},
@@ -455,10 +457,9 @@ TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
         test.happen();
         a->redraw();
 
-        const bool cDrawn = std::string(test.happening) != "A asks for a repaint";
-        EXPECT_EQ(c->displayCount > cBefore, cDrawn);
+        EXPECT_EQ(c->displayCount > cBefore, test.cDrawn);
         EXPECT_EQ(viewport->framePixel(275, 150),
-                  cDrawn ? QColor(0, int(std::lround(255.0 * shade / 16.0)), 255) : shown);
+                  test.cDrawn ? QColor(0, int(std::lround(255.0 * shade / 16.0)), 255) : shown);
         EXPECT_GT(a->displayCount, aBefore + 1);
         EXPECT_EQ(b->displayCount > bBefore, test.othersDrawn);
         EXPECT_EQ(viewport->framePixel(100, 225), QColor(0, 255, 0));  // B, drawn or copied
