@@ -224,8 +224,6 @@ void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, Q
     painting = false;
     const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
     if (changedWhilePainting || registryChanges != registryChangesSeen) {
-        fprintf(stderr, "XWHILE %d %d\n", int(changedWhilePainting),
-                int(registryChanges != registryChangesSeen));
         markAllViewsChanged();
         return;
     }
