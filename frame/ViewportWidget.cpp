@@ -269,6 +269,11 @@ QRect ViewportWidget::paintView(DisplayWidget* view) {
     // Each view starts from the same state: one drawn after another view's picture was copied
     // back must look as it does after that view was drawn.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The attribute pop does not bring back the current colour after the text renderer drew from
+    // vertex arrays, so the values a view may draw with unset are given here as a new context has them.
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glColor4f(1, 1, 1, 1);
+    glNormal3f(0, 0, 1);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -281,6 +286,7 @@ QRect ViewportWidget::paintView(DisplayWidget* view) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glPopClientAttrib();
     glPopAttrib();
     paintingView = nullptr;
     return paintingFootprint.intersected(QRect(0, 0, width(), height()));
