@@ -3,6 +3,7 @@
 #include "ViewportWidget.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPixmap>
 #include <QWheelEvent>
 
@@ -71,6 +73,37 @@ QString withImageSuffix(const QString& path) {
 
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
+}
+
+// The pixels of an area (frame pixels, origin at the bottom left) in which two RGBA frames differ.
+std::vector<QPoint> differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                                    int frameWidth, const QRect& area) {
+    std::vector<QPoint> differing;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const size_t at = (size_t(y) * size_t(frameWidth) + size_t(x)) * 4;
+            if (!std::equal(a.begin() + long(at), a.begin() + long(at + 4), b.begin() + long(at)))
+                differing.emplace_back(x, y);
+        }
+    }
+    return differing;
+}
+
+// The software renderer does not draw a view quite the same twice: where its immediate-mode buffer
+// fills up in the middle of a line strip or loop, the joint's pixel may come out lighter or darker,
+// and where that happens depends on everything submitted before. Two full redraws in a row differ
+// so, by a lone pixel here and there. A view shown from another picture differs by shapes: pixels
+// that touch, or more of them than such joints account for.
+bool showsAnotherPicture(const std::vector<QPoint>& differing) {
+    const size_t loneJointsAtMost = 8;
+    if (differing.size() > loneJointsAtMost)
+        return true;
+    for (size_t i = 0; i < differing.size(); ++i)
+        for (size_t j = i + 1; j < differing.size(); ++j)
+            if (std::abs(differing[i].x() - differing[j].x()) <= 1 &&
+                std::abs(differing[i].y() - differing[j].y()) <= 1)
+                return true;
+    return false;
 }
 }  // namespace
 
@@ -299,20 +332,15 @@ void ViewportWidget::checkPicturesAgainstAFreshFrame() {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, reused.data());
     paintViews(false);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, fresh.data());
+    const QRect frame(0, 0, w, h);
     for (auto& child : children) {
         const vec2i pos = child.second->getPosition();
         const vec2i size = child.second->getSize();
-        bool same = true;
-        for (int y = std::max(pos.y, 0); same && y < std::min(pos.y + size.y, h); ++y) {
-            const size_t row = (size_t(y) * size_t(w) + size_t(std::max(pos.x, 0))) * 4;
-            const size_t length = size_t(std::max(0, std::min(pos.x + size.x, w) - std::max(pos.x, 0))) * 4;
-            same = std::equal(reused.begin() + long(row), reused.begin() + long(row + length),
-                              fresh.begin() + long(row));
-        }
-        if (!same)
+        const QRect area = QRect(pos.x, pos.y, size.x, size.y).intersected(frame);
+        if (showsAnotherPicture(differingPixels(reused, fresh, w, area)))
             stalePictures.push_back(child.first);
     }
-    if (stalePictures.empty() && reused != fresh)
+    if (stalePictures.empty() && showsAnotherPicture(differingPixels(reused, fresh, w, frame)))
         stalePictures.push_back("outside the views");
 }
 

@@ -62,7 +62,8 @@ public:
         changedWhilePainting = painting;
     }
     // For tests: after every frame that copied a picture back, draw the frame again in full and
-    // note the views whose pictures differed from their fresh drawing.
+    // note the views whose pictures differed from their fresh drawing by more than the renderer's
+    // own lone-pixel variation.
     void setPictureCheck(bool on) { pictureCheck = on; }
     const std::vector<std::string>& getStalePictures() const { return stalePictures; }
 
