@@ -1,5 +1,6 @@
-// Paint times and resident memory of the real main window, per view and for the whole viewport,
-// in the states a user reaches one after another: start, a place selected and traced, Compare
+// Paint times and resident memory of the real main window, per view, for the whole viewport, and
+// for the viewport frame one view asks for when it changes (a drag, hover or animation step), in
+// the states a user reaches one after another: start, a place selected and traced, Compare
 // Network on, exact grouping on. Run under Xvfb from build/bin:
 //   xvfb-run -a -s "-screen 0 1600x900x24" ./paint_window_bench [--data ROOT] [--repeats N] [--grab DIR]
 //   ./paint_window_bench --compare BEFORE_DIR AFTER_DIR
@@ -80,8 +81,14 @@ void paintViewport(ViewportWidget& viewport) {
     glFinish();
 }
 
+void repaintFor(ViewportWidget& viewport, DisplayWidget* view) {
+    view->redraw();
+    viewport.makeCurrent();
+    glFinish();
+}
+
 void report(const char* state, const char* what, const Figures& f) {
-    printf("%-8s %-18s median %7.2f ms  worst %7.2f ms  (painting thread %6.2f ms)\n", state, what, f.median,
+    printf("%-8s %-20s median %7.2f ms  worst %7.2f ms  (painting thread %6.2f ms)\n", state, what, f.median,
            f.worst, f.mainThreadMedian);
 }
 
@@ -95,6 +102,11 @@ void measureState(MainWindowHarness& harness, const char* state, const Options& 
                timePaints(options.repeats, [&] { paintView(viewport, view); }));
     }
     report(state, "whole viewport", timePaints(options.repeats, [&] { paintViewport(viewport); }));
+    // The frames of a drag, a hover or an animation step: one view asks for a repaint of the viewport.
+    for (DisplayWidget* view : harness.views()) {
+        const std::string what = "frame for " + view->getName().substr(0, view->getName().find(' '));
+        report(state, what.c_str(), timePaints(options.repeats, [&] { repaintFor(viewport, view); }));
+    }
     printf("%-8s resident %.0f MB, peak %.0f MB, heap in use %.0f MB\n", state,
            MainWindowHarness::residentMegabytes(), MainWindowHarness::peakResidentMegabytes(),
            MainWindowHarness::heapInUseMegabytes());
