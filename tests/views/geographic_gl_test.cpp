@@ -308,6 +308,13 @@ TEST_F(GeographicViewTest, WheelMovesTheEyeAndPressesFollowThePicture) {
 // A right drag turns the map about the point the camera looks at: that point stays in the middle
 // of the view, and the places around it stay in the picture.
 TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
+    // The viewport keeps its own matrices around each view's drawing: draw the map alone, so that
+    // its matrices are the current ones.
+    auto paintMap = [this] {
+        viewport->makeCurrent();
+        view->setViewport();
+        view->display();
+    };
     // Where the last paint put a map point, in view pixels from the bottom left.
     auto painted = [this](const vec2f& p) {
         viewport->makeCurrent();
@@ -326,7 +333,7 @@ TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
         }
         return n;
     };
-    viewport->updateGL();
+    paintMap();
     const int placesBefore = placesInPicture();
     const int corner = view->getDrawOrder().front();
     const int other = view->getDrawOrder().back();
@@ -344,7 +351,7 @@ TEST_F(GeographicViewTest, RightDragTurnsTheMapAboutTheCameraCentre) {
         QApplication::sendEvent(viewport.get(), &move);
     }
     mouse(QEvent::MouseButtonRelease, start + makeVec2f(50.0f, 0.0f), Qt::RightButton);
-    viewport->updateGL();
+    paintMap();
 
     EXPECT_GT(length(painted(view->getNodePos(corner)) - cornerBefore), 1.0f) << "the drag turned the map";
     const vec2f centre = painted(view->getCameraCenter());
