@@ -66,25 +66,33 @@ ViewPictureCache::Key ViewPictureCache::keyOf(DisplayWidget* view) {
 }
 
 void ViewPictureCache::initialize() {
+    // Names kept from an earlier context mean nothing in this one.
+    pictures.clear();
     available = false;
+    probed = false;
+}
+
+// Some drivers refuse to copy between the window's frame and a framebuffer object, or between
+// different places of multisampled ones: try it once, on a small corner and back, before the first
+// picture is kept. Not at start-up: a software renderer builds its copying code on the first copy,
+// which would hold up the first frame.
+void ViewPictureCache::probe() {
+    probed = true;
     if (!(GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object))
         return;
     glGetIntegerv(GL_SAMPLES, &frameSamples);
-
-    // Some drivers refuse to copy between the window's frame and a framebuffer object, or between
-    // different places of multisampled ones: try it once on a small corner, before anything is drawn.
     while (glGetError() != GL_NO_ERROR) {
     }
-    Picture probe;
-    resize(probe, 4, 4);
+    Picture corner;
+    resize(corner, 4, 4);
     const GLuint frame = boundFrame();
-    glBindFramebuffer(GL_FRAMEBUFFER, probe.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, corner.framebuffer);
     bool works = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    copyRectangle(frame, 4, 4, probe.framebuffer, 0, 0, 4, 4, frame);
-    copyRectangle(probe.framebuffer, 0, 0, frame, 4, 4, 4, 4, frame);
+    copyRectangle(frame, 4, 4, corner.framebuffer, 0, 0, 4, 4, frame);
+    copyRectangle(corner.framebuffer, 0, 0, frame, 4, 4, 4, 4, frame);
     works = works && glGetError() == GL_NO_ERROR;
-    deleteBuffers(probe);
+    deleteBuffers(corner);
     available = works;
 }
 
@@ -130,6 +138,8 @@ void ViewPictureCache::restore(const DisplayWidget* view) {
 }
 
 void ViewPictureCache::store(DisplayWidget* view, const QRect& region) {
+    if (!probed)
+        probe();
     if (!available)
         return;
     if (region.isEmpty()) {

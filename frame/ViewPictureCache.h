@@ -25,10 +25,10 @@ public:
     ViewPictureCache(const ViewPictureCache&) = delete;
     ViewPictureCache& operator=(const ViewPictureCache&) = delete;
 
-    // Looks at the current context's frame: without framebuffer objects that can copy it, nothing
+    // For a new context: forgets every picture. Whether the context's frame can be copied at all is
+    // tried when the first picture is kept; without framebuffer objects that can copy it, nothing
     // is ever kept and every view is drawn every time.
     void initialize();
-    bool isAvailable() const { return available; }
 
     // The region of the frame the view's last picture covered (its rectangle and whatever its text
     // spilled beyond it), in frame pixels with the origin at the bottom left; empty when none.
@@ -64,9 +64,11 @@ private:
     };
 
     static Key keyOf(DisplayWidget* view);
+    void probe();
     void resize(Picture& picture, int width, int height);
     static void deleteBuffers(Picture& picture);
 
+    bool probed = false;
     bool available = false;
     GLint frameSamples = 0;
     std::map<const DisplayWidget*, Picture> pictures;

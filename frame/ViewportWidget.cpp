@@ -219,8 +219,6 @@ void ViewportWidget::paintGL() {
     registryChangesSeen = registryChanges;
     if (paintViews(true) && pictureCheck)
         checkPicturesAgainstAFreshFrame();
-    if (!buffersShown)
-        markAllViewsChanged();
     buffersShown = true;
 }
 
@@ -253,10 +251,11 @@ bool ViewportWidget::paintViews(bool reusePictures) {
 
 // A view may change another one while it draws (a message it sends, a registry item it sets): then
 // what this frame shows of the views drawn before is already out of date, and no picture is kept.
+// Nor is one kept from the first frame of new buffers (see resizeGL).
 void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, QRect>>& drawn) {
     painting = false;
     const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
-    if (changedWhilePainting || registryChanges != registryChangesSeen) {
+    if (!buffersShown || changedWhilePainting || registryChanges != registryChangesSeen) {
         markAllViewsChanged();
         return;
     }
