@@ -108,7 +108,7 @@ void ViewPictureCache::resize(Picture& picture, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colorBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    picture.region.setSize(QSize(width, height));
+    picture.bufferSize = QSize(width, height);
     picture.valid = false;
 }
 
@@ -120,9 +120,9 @@ void ViewPictureCache::deleteBuffers(Picture& picture) {
     picture = Picture();
 }
 
-QRect ViewPictureCache::footprint(const DisplayWidget* view) const {
+QRegion ViewPictureCache::footprint(const DisplayWidget* view) const {
     auto found = pictures.find(view);
-    return found == pictures.end() ? QRect() : found->second.region;
+    return found == pictures.end() ? QRegion() : found->second.region;
 }
 
 bool ViewPictureCache::isReusable(DisplayWidget* view) const {
@@ -132,12 +132,14 @@ bool ViewPictureCache::isReusable(DisplayWidget* view) const {
 
 void ViewPictureCache::restore(const DisplayWidget* view) {
     const Picture& picture = pictures.at(view);
-    const QRect& r = picture.region;
+    const QPoint origin = picture.region.boundingRect().topLeft();
     const GLuint frame = boundFrame();
-    copyRectangle(picture.framebuffer, 0, 0, frame, r.x(), r.y(), r.width(), r.height(), frame);
+    for (const QRect& r : picture.region)
+        copyRectangle(picture.framebuffer, r.x() - origin.x(), r.y() - origin.y(), frame, r.x(), r.y(),
+                      r.width(), r.height(), frame);
 }
 
-void ViewPictureCache::store(DisplayWidget* view, const QRect& region) {
+void ViewPictureCache::store(DisplayWidget* view, const QRegion& region) {
     if (!probed)
         probe();
     if (!available)
@@ -147,10 +149,11 @@ void ViewPictureCache::store(DisplayWidget* view, const QRect& region) {
         return;
     }
     Picture& picture = pictures[view];
-    if (picture.region.size() != region.size())
-        resize(picture, region.width(), region.height());
+    const QRect bounds = region.boundingRect();
+    if (picture.bufferSize != bounds.size())
+        resize(picture, bounds.width(), bounds.height());
     const GLuint frame = boundFrame();
-    copyRectangle(frame, region.x(), region.y(), picture.framebuffer, 0, 0, region.width(), region.height(),
+    copyRectangle(frame, bounds.x(), bounds.y(), picture.framebuffer, 0, 0, bounds.width(), bounds.height(),
                   frame);
     picture.region = region;
     picture.key = keyOf(view);

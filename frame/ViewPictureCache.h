@@ -4,7 +4,8 @@
 // GLEW must precede every other OpenGL header.
 #include <GL/glew.h>
 
-#include <QRect>
+#include <QRegion>
+#include <QSize>
 
 #include <map>
 
@@ -32,14 +33,14 @@ public:
 
     // The region of the frame the view's last picture covered (its rectangle and whatever its text
     // spilled beyond it), in frame pixels with the origin at the bottom left; empty when none.
-    QRect footprint(const DisplayWidget* view) const;
+    QRegion footprint(const DisplayWidget* view) const;
     // Whether the view's picture may be copied back: one was kept, nothing said the view changed
     // since, and its rectangle and camera are still those it was taken with.
     bool isReusable(DisplayWidget* view) const;
-    // Copies the view's picture back into its footprint of the frame.
+    // Copies the view's picture back into its footprint of the frame, and nowhere else.
     void restore(const DisplayWidget* view);
     // Keeps what the given region of the frame now shows as the view's picture.
-    void store(DisplayWidget* view, const QRect& region);
+    void store(DisplayWidget* view, const QRegion& region);
 
     void forget(const DisplayWidget* view);
     void forgetAll();
@@ -58,7 +59,9 @@ private:
     struct Picture {
         GLuint framebuffer = 0;
         GLuint colorBuffer = 0;
-        QRect region;
+        QSize bufferSize;
+        // The buffer holds the region's bounding rectangle.
+        QRegion region;
         bool valid = false;
         Key key{};
     };

@@ -29,8 +29,8 @@
 namespace {
 const int kSwatchSize = 20;
 
-bool intersectsAny(const QRect& region, const std::vector<QRect>& others) {
-    return std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.intersects(region); });
+bool intersectsAny(const QRegion& region, const std::vector<QRegion>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const QRegion& r) { return r.intersects(region); });
 }
 
 // GLEW's entry points are process-wide; they only need a current context the first time.
@@ -234,8 +234,8 @@ bool ViewportWidget::paintViews(bool reusePictures) {
     painting = true;
     changedWhilePainting = false;
     const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
-    std::vector<QRect> spilledSoFar;
-    std::vector<std::pair<DisplayWidget*, QRect>> drawn;
+    std::vector<QRegion> spilledSoFar;
+    std::vector<std::pair<DisplayWidget*, QRegion>> drawn;
     for (auto& child : children) {
         DisplayWidget* view = child.second;
         if (reusable.count(view) && !intersectsAny(pictures.footprint(view), spilledSoFar)) {
@@ -252,7 +252,7 @@ bool ViewportWidget::paintViews(bool reusePictures) {
 // A view may change another one while it draws (a message it sends, a registry item it sets): then
 // what this frame shows of the views drawn before is already out of date, and no picture is kept.
 // Nor is one kept from the first frame of new buffers (see resizeGL).
-void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, QRect>>& drawn) {
+void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, QRegion>>& drawn) {
     painting = false;
     const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
     if (!buffersShown || changedWhilePainting || registryChanges != registryChangesSeen) {
@@ -274,7 +274,7 @@ std::set<DisplayWidget*> ViewportWidget::reusablePictures(bool reusePictures) {
     // Overlaps chain: a picture that has to go may take another one with it.
     for (bool dropped = true; dropped;) {
         dropped = false;
-        std::vector<QRect> redrawn;
+        std::vector<QRegion> redrawn;
         for (auto& child : children)
             if (!reusable.count(child.second))
                 redrawn.push_back(pictures.footprint(child.second));
@@ -291,10 +291,11 @@ std::set<DisplayWidget*> ViewportWidget::reusablePictures(bool reusePictures) {
 }
 
 // Draws one view and returns its footprint: its rectangle and the text it drew beyond it.
-QRect ViewportWidget::paintView(DisplayWidget* view) {
+QRegion ViewportWidget::paintView(DisplayWidget* view) {
     const vec2i pos = view->getPosition();
     const vec2i size = view->getSize();
-    paintingFootprint = QRect(pos.x, pos.y, size.x, size.y);
+    paintingRect = QRect(pos.x, pos.y, size.x, size.y);
+    paintingFootprint = paintingRect;
     paintingView = view;
     // Lines and shapes stay inside the rectangle (half of a boundary line would spill over an
     // edge); the text renderer ignores the scissor, so drawText widens the footprint instead.
@@ -506,21 +507,31 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
     const QString line = QString::fromStdString(text);
     renderText(int(pos.x), int(height() - pos.y), line, font);
     if (paintingView != nullptr)
-        paintingFootprint |= textFootprint(int(pos.x), int(height() - pos.y), line, font);
+        widenFootprint(int(pos.x), int(height() - pos.y), line, font);
     glPopAttrib();
     glColor4fv(previousColor);
     glEnable(GL_MULTISAMPLE);
 }
 
-// The pixels a line of text may touch, in frame pixels with the origin at the bottom left: its ink
-// and a margin for the smoothing of the glyphs' edges.
-QRect ViewportWidget::textFootprint(int x, int baselineY, const QString& line, const QFont& font) {
-    const int margin = 3;
-    const QRect ink = QFontMetrics(font, this)
-                          .boundingRect(line)
-                          .translated(x, baselineY)
-                          .adjusted(-margin, -margin, margin, margin);
-    return QRect(ink.x(), height() - 1 - ink.bottom(), ink.width(), ink.height());
+// Most text lies inside its view; only what spills over widens the footprint, as a region of its
+// own, so that a label reaching into one neighbour does not take along the others. The line's box
+// (ascent to descent) is cheap and holds its ink; only for a box that leaves the view are the ink's
+// own bounds worth their glyph lookups, since a box reaching a row further than the ink would tie
+// two views together for nothing.
+void ViewportWidget::widenFootprint(int x, int baselineY, const QString& line, const QFont& font) {
+    const QFontMetrics metrics(font, this);
+    if (paintingRect.contains(framePixels(metrics.boundingRect(line), x, baselineY, 3)))
+        return;
+    const QRect ink = framePixels(metrics.tightBoundingRect(line), x, baselineY, 2);
+    if (!paintingRect.contains(ink))
+        paintingFootprint += ink;
+}
+
+// A text rectangle relative to its baseline start, widened by a margin for the smoothing of the
+// glyphs' edges, in frame pixels with the origin at the bottom left.
+QRect ViewportWidget::framePixels(const QRect& textRect, int x, int baselineY, int margin) const {
+    const QRect r = textRect.translated(x, baselineY).adjusted(-margin, -margin, margin, margin);
+    return QRect(r.x(), height() - 1 - r.bottom(), r.width(), r.height());
 }
 
 // Screenshot

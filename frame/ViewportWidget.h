@@ -6,6 +6,7 @@
 
 #include <QGLWidget>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -120,9 +121,10 @@ private:
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
     bool paintViews(bool reusePictures);
     std::set<DisplayWidget*> reusablePictures(bool reusePictures);
-    void storePictures(const std::vector<std::pair<DisplayWidget*, QRect>>& drawn);
-    QRect paintView(DisplayWidget* view);
-    QRect textFootprint(int x, int baselineY, const QString& line, const QFont& font);
+    void storePictures(const std::vector<std::pair<DisplayWidget*, QRegion>>& drawn);
+    QRegion paintView(DisplayWidget* view);
+    void widenFootprint(int x, int baselineY, const QString& line, const QFont& font);
+    QRect framePixels(const QRect& textRect, int x, int baselineY, int margin) const;
     void checkPicturesAgainstAFreshFrame();
 
     std::map<std::string, DisplayWidget*> children;
@@ -143,7 +145,8 @@ private:
     bool changedWhilePainting = false;
     uint64_t registryChangesSeen = 0;
     DisplayWidget* paintingView = nullptr;
-    QRect paintingFootprint;
+    QRect paintingRect;
+    QRegion paintingFootprint;
     bool pictureCheck = false;
     std::vector<std::string> stalePictures;
 };

@@ -51,6 +51,8 @@ public:
         ++displayCount;
         useViewPixels(width, height);
         drawRect(makeVec2f(0, 0), makeVec2f(float(width), float(height)), color, 0, color);
+        if (!label.empty())
+            drawText(labelPos, label, 12, 50, makeVec4f(0, 0, 0, 1));
     }
     void menuCallback(const std::string& item) override {
         chosen.push_back(item);
@@ -83,6 +85,8 @@ public:
     const Received& last() const { return events.back(); }
 
     vec4f color;
+    std::string label;  // drawn at labelPos (view pixels) when not empty
+    vec2f labelPos = makeVec2f(0, 0);
     int initCount = 0;
     int displayCount = 0;
     std::vector<Received> events;
@@ -99,14 +103,17 @@ struct TextCall {
 class RecordingViewport : public ViewportWidget {
 public:
     RecordingViewport() : ViewportWidget(nullptr) {}
-    void drawText(const vec2f& pos, const std::string& text, const float&, const float&,
-                  const vec4f&) override {
+    void drawText(const vec2f& pos, const std::string& text, const float& size, const float& weight,
+                  const vec4f& color) override {
         texts.push_back({pos, text});
+        if (renderTexts)
+            ViewportWidget::drawText(pos, text, size, weight, color);
     }
     // The colour of a frame pixel (origin at the bottom left), read before the buffers swap.
     QColor framePixel(int x, int y) const { return lastFrame.pixelColor(x, kHeight - 1 - y); }
 
     std::vector<TextCall> texts;
+    bool renderTexts = false;
 
 protected:
     void paintGL() override {
@@ -473,6 +480,36 @@ TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
     a->redraw();
     EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>({"C"}));
     EXPECT_EQ(viewport->framePixel(275, 150), QColor(255, 255, 0));  // the fresh frame is shown
+}
+
+// C's label reaches over its left edge into B, not into A: a frame for C draws B again, whose
+// picture holds C's old label, and copies A back; a frame for A copies both B and C back.
+TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
+    viewport->renderTexts = true;
+    c->label = "Harbour Point";
+    c->labelPos = makeVec2f(-40, 220);
+    show();
+    a->redraw();
+    struct Case {
+        const char* frameFor;
+        RecordingView* view;
+        bool aDrawn, bDrawn, cDrawn;
+    };
+    const Case cases[] = {{"C", c.get(), false, true, true}, {"A", a.get(), true, false, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.frameFor);
+        const int aBefore = a->displayCount, bBefore = b->displayCount, cBefore = c->displayCount;
+        test.view->redraw();
+        EXPECT_EQ(a->displayCount > aBefore, test.aDrawn);
+        EXPECT_EQ(b->displayCount > bBefore, test.bDrawn);
+        EXPECT_EQ(c->displayCount > cBefore, test.cDrawn);
+    }
+
+    // The label moves: the frame for C, with A copied back, looks as if every view were drawn.
+    viewport->setPictureCheck(true);
+    c->labelPos.y -= 2;
+    c->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
 }
 
 TEST_F(ViewportTest, RemovingAViewForgetsEveryPointerToIt) {
