@@ -226,27 +226,31 @@ void ViewportWidget::paintGL() {
 //
 // A picture is what the view's footprint (its rectangle, and any text it drew beyond it) showed at
 // the end of the frame it was drawn in, spills of other views' text included. So a picture is
-// copied back only when its view is unchanged, no view drawn afresh covers or covered any part of
-// its footprint, and no view drawn afresh before it in this frame spilled onto it. Pictures are
-// taken at the end of the frame: taking one in the middle would stall the renderer there.
+// copied back only when its view is unchanged and no view drawn afresh covers or covered any part
+// of its footprint. The views to draw are drawn first and the pictures copied back after them: as
+// they do not overlap, their order does not matter, and a copy in the middle of the frame would
+// split the renderer's work there (taking longer and holding more memory). Should a view drawn
+// afresh have spilled onto a picture after all, the frame is drawn again in full.
 bool ViewportWidget::paintViews(bool reusePictures) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     painting = true;
     changedWhilePainting = false;
     const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
-    std::vector<QRegion> spilledSoFar;
     std::vector<std::pair<DisplayWidget*, QRegion>> drawn;
+    std::vector<QRegion> drawnFootprints;
     for (auto& child : children) {
-        DisplayWidget* view = child.second;
-        if (reusable.count(view) && !intersectsAny(pictures.footprint(view), spilledSoFar)) {
-            pictures.restore(view);
+        if (reusable.count(child.second))
             continue;
-        }
-        drawn.emplace_back(view, paintView(view));
-        spilledSoFar.push_back(drawn.back().second);
+        drawn.emplace_back(child.second, paintView(child.second));
+        drawnFootprints.push_back(drawn.back().second);
     }
+    for (DisplayWidget* view : reusable)
+        if (intersectsAny(pictures.footprint(view), drawnFootprints))
+            return paintViews(false);
+    for (DisplayWidget* view : reusable)
+        pictures.restore(view);
     storePictures(drawn);
-    return drawn.size() < children.size();
+    return !reusable.empty();
 }
 
 // A view may change another one while it draws (a message it sends, a registry item it sets): then

@@ -483,7 +483,8 @@ TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
 }
 
 // C's label reaches over its left edge into B, not into A: a frame for C draws B again, whose
-// picture holds C's old label, and copies A back; a frame for A copies both B and C back.
+// picture holds C's old label, and copies A back; a frame for A copies both B and C back, unless
+// A's own text now reaches into them.
 TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
     viewport->renderTexts = true;
     c->label = "Harbour Point";
@@ -504,6 +505,16 @@ TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
         EXPECT_EQ(b->displayCount > bBefore, test.bDrawn);
         EXPECT_EQ(c->displayCount > cBefore, test.cDrawn);
     }
+
+    // A label of A newly reaches into B and C: their pictures would cover it, so all are drawn.
+    a->label = "Harbour Point";
+    a->labelPos = makeVec2f(150, 146);
+    const int bBefore = b->displayCount, cBefore = c->displayCount;
+    a->redraw();
+    EXPECT_GT(b->displayCount, bBefore);
+    EXPECT_GT(c->displayCount, cBefore);
+    a->label.clear();
+    a->redraw();
 
     // The label moves: the frame for C, with A copied back, looks as if every view were drawn.
     viewport->setPictureCheck(true);
