@@ -108,7 +108,6 @@ void ViewPictureCache::resize(Picture& picture, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colorBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    picture.bufferSize = QSize(width, height);
     picture.valid = false;
 }
 
@@ -150,7 +149,7 @@ void ViewPictureCache::store(DisplayWidget* view, const QRegion& region) {
     }
     Picture& picture = pictures[view];
     const QRect bounds = region.boundingRect();
-    if (picture.bufferSize != bounds.size())
+    if (picture.region.boundingRect().size() != bounds.size())
         resize(picture, bounds.width(), bounds.height());
     const GLuint frame = boundFrame();
     copyRectangle(frame, bounds.x(), bounds.y(), picture.framebuffer, 0, 0, bounds.width(), bounds.height(),

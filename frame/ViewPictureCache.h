@@ -5,7 +5,6 @@
 #include <GL/glew.h>
 
 #include <QRegion>
-#include <QSize>
 
 #include <map>
 
@@ -59,7 +58,6 @@ private:
     struct Picture {
         GLuint framebuffer = 0;
         GLuint colorBuffer = 0;
-        QSize bufferSize;
         // The buffer holds the region's bounding rectangle.
         QRegion region;
         bool valid = false;

@@ -237,15 +237,15 @@ bool ViewportWidget::paintViews(bool reusePictures) {
     changedWhilePainting = false;
     const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
     std::vector<std::pair<DisplayWidget*, QRegion>> drawn;
-    std::vector<QRegion> drawnFootprints;
+    QRegion drawnArea;
     for (auto& child : children) {
         if (reusable.count(child.second))
             continue;
         drawn.emplace_back(child.second, paintView(child.second));
-        drawnFootprints.push_back(drawn.back().second);
+        drawnArea += drawn.back().second;
     }
     for (DisplayWidget* view : reusable)
-        if (intersectsAny(pictures.footprint(view), drawnFootprints))
+        if (pictures.footprint(view).intersects(drawnArea))
             return paintViews(false);
     for (DisplayWidget* view : reusable)
         pictures.restore(view);
