@@ -761,23 +761,21 @@ DisplayWidget::CircleRun::~CircleRun() {
 void DisplayWidget::drawRecordedCircles() {
     if (recordedCircles.empty())
         return;
-    std::vector<RecordedCircle> circles;
-    circles.swap(recordedCircles);
     std::vector<WindowBox> boxes;
-    boxes.reserve(circles.size());
-    for (const RecordedCircle& c : circles) {
+    boxes.reserve(recordedCircles.size());
+    for (const RecordedCircle& c : recordedCircles) {
         const float rim = c.lineWidth > 0.0f ? 0.5f * c.lineWidth : 0.0f;
         boxes.push_back(
             circleWindowBox(c.centre, c.radius, kCircleSmoothingMargin + rim, circleRunTransform));
     }
     const std::vector<int> layerOf = assignCircleLayers(boxes);
-    const int layerCount = 1 + *std::max_element(layerOf.begin(), layerOf.end());
-    std::vector<std::vector<int>> layers(layerCount);
-    for (int i = 0; i < int(circles.size()); ++i)
+    std::vector<std::vector<int>> layers(1 + *std::max_element(layerOf.begin(), layerOf.end()));
+    for (int i = 0; i < int(recordedCircles.size()); ++i)
         layers[layerOf[i]].push_back(i);
     for (const std::vector<int>& layer : layers)
-        drawCircleLayer(circles, layer);
-    restoreStateAfterCircles(circles);
+        drawCircleLayer(recordedCircles, layer);
+    restoreStateAfterCircles(recordedCircles);
+    recordedCircles.clear();
 }
 
 // Circles of one layer touch no common pixel, so their fills go first, one fan after another, and

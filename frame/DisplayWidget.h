@@ -239,10 +239,11 @@ protected:
 
     // A FlatBatch in which drawCircle only records its circles; the run is drawn when the scope
     // ends, in order-preserving layers (CircleLayers.h): a layer's fills, then its rims by line
-    // width. Mesa then merges the run into a few draw calls instead of two a circle, and the picture
-    // is the one the circles give one at a time. The view's other primitives and its text draw the
-    // recorded circles first, so they keep their place too; OpenGL called directly does not, and
-    // the matrices and the viewport must not change within the scope.
+    // width. The renderer then switches between triangles and lines twice a layer instead of
+    // twice a circle, and the picture is the one the circles give one at a time. The view's other
+    // primitives and its text draw the recorded circles first, so they keep their place too;
+    // OpenGL called directly does not, and the matrices and the viewport must not change within
+    // the scope.
     class CircleRun {
     public:
         explicit CircleRun(DisplayWidget& view);
@@ -287,7 +288,7 @@ private:
         vec4f lineColor;
     };
     void drawRecordedCircles();
-    void drawCircleLayer(const std::vector<RecordedCircle>& circles, const std::vector<int>& layer);
+    static void drawCircleLayer(const std::vector<RecordedCircle>& circles, const std::vector<int>& layer);
     static void restoreStateAfterCircles(const std::vector<RecordedCircle>& circles);
 
     int flatBatchDepth = 0;
