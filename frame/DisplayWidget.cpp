@@ -394,6 +394,7 @@ bool isOverlapped(const DisplayLabel& a, const DisplayLabel& b, const float& mar
 
 void DisplayWidget::drawText(const vec2f& pos, const std::string& text, const float& size,
                              const float& weight, const vec4f& color) {
+    drawRecordedCircles();
     if (viewport == nullptr)
         return;
     const vec2f corner = makeVec2f(float(x), float(y));
@@ -539,6 +540,8 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const int kCircleRimPoints = 33;
 const int kGlyphSides = 16;
+// Pixels around a circle's geometry that its smoothed, multisampled edges may still colour.
+const float kCircleSmoothingMargin = 2.0f;
 
 vec2f circlePoint(const vec2f& c, const float& r, const int& i) {
     double angle = kPi * i / 16.0;
@@ -711,6 +714,7 @@ void emitDisc(const vec3f& c, const vec3f& normal, const float& r) {
 // The 2D primitives draw unlit and blended; the caller's flags, line state and colour come back.
 // The lighting group is saved too because Mesa restores the light switches only with it.
 void DisplayWidget::beginFlatSaved() {
+    drawRecordedCircles();
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
     enableFlatBlending();
 }
@@ -718,6 +722,7 @@ void DisplayWidget::beginFlatSaved() {
 // Inside a batch the state is saved and set once for the whole batch: a primitive then changes only
 // its line width and colour, which every primitive sets before it draws.
 void DisplayWidget::beginFlat() {
+    drawRecordedCircles();
     if (flatBatchDepth == 0)
         beginFlatSaved();
 }
@@ -737,6 +742,83 @@ DisplayWidget::FlatBatch::~FlatBatch() {
         glPopAttrib();
 }
 
+DisplayWidget::CircleRun::CircleRun(DisplayWidget& view) : view(view), batch(view) {
+    // Read once, before any circle is recorded: a query between the circles would end Mesa's
+    // draw call just as a change of primitive does.
+    if (view.circleRunDepth++ == 0) {
+        WindowTransform& t = view.circleRunTransform;
+        glGetFloatv(GL_MODELVIEW_MATRIX, t.modelview);
+        glGetFloatv(GL_PROJECTION_MATRIX, t.projection);
+        glGetIntegerv(GL_VIEWPORT, t.viewport);
+    }
+}
+
+DisplayWidget::CircleRun::~CircleRun() {
+    view.drawRecordedCircles();
+    --view.circleRunDepth;
+}
+
+void DisplayWidget::drawRecordedCircles() {
+    if (recordedCircles.empty())
+        return;
+    std::vector<WindowBox> boxes;
+    boxes.reserve(recordedCircles.size());
+    for (const RecordedCircle& c : recordedCircles) {
+        const float rim = c.lineWidth > 0.0f ? 0.5f * c.lineWidth : 0.0f;
+        boxes.push_back(
+            circleWindowBox(c.centre, c.radius, kCircleSmoothingMargin + rim, circleRunTransform));
+    }
+    const std::vector<int> layerOf = assignCircleLayers(boxes);
+    std::vector<std::vector<int>> layers(1 + *std::max_element(layerOf.begin(), layerOf.end()));
+    for (int i = 0; i < int(recordedCircles.size()); ++i)
+        layers[layerOf[i]].push_back(i);
+    for (const std::vector<int>& layer : layers)
+        drawCircleLayer(recordedCircles, layer);
+    restoreStateAfterCircles(recordedCircles);
+    recordedCircles.clear();
+}
+
+// Circles of one layer touch no common pixel, so their fills go first, one fan after another, and
+// then their rims, a run of loops for each line width.
+void DisplayWidget::drawCircleLayer(const std::vector<RecordedCircle>& circles,
+                                    const std::vector<int>& layer) {
+    std::vector<int> rims;
+    for (int i : layer) {
+        const RecordedCircle& c = circles[i];
+        if (c.fill.w > 0.0f)
+            fillCircle(c.centre, c.radius, c.fill);
+        if (c.lineWidth > 0.0f)
+            rims.push_back(i);
+    }
+    std::stable_sort(rims.begin(), rims.end(),
+                     [&](int a, int b) { return circles[a].lineWidth < circles[b].lineWidth; });
+    float lineWidth = 0.0f;
+    for (int i : rims) {
+        const RecordedCircle& c = circles[i];
+        if (c.lineWidth != lineWidth) {
+            lineWidth = c.lineWidth;
+            glLineWidth(lineWidth);
+        }
+        setColor(c.lineColor);
+        glBegin(GL_LINE_LOOP);
+        emitCircleRim(c.centre, c.radius);
+        glEnd();
+    }
+}
+
+// What follows in the batch finds the line width and colour the circles drawn one at a time leave.
+void DisplayWidget::restoreStateAfterCircles(const std::vector<RecordedCircle>& circles) {
+    auto lastRim = std::find_if(circles.rbegin(), circles.rend(),
+                                [](const RecordedCircle& c) { return c.lineWidth > 0.0f; });
+    if (lastRim != circles.rend())
+        glLineWidth(lastRim->lineWidth);
+    const RecordedCircle& last = circles.back();
+    if (last.lineWidth > 0.0f)
+        setColor(last.lineColor);
+    else if (last.fill.w > 0.0f)
+        setColor(last.fill);
+}
+
 void DisplayWidget::enableFlatBlending() {
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
@@ -745,6 +827,7 @@ void DisplayWidget::enableFlatBlending() {
 }
 
 void DisplayWidget::beginLit() {
+    drawRecordedCircles();
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -754,6 +837,7 @@ void DisplayWidget::beginLit() {
 }
 
 void DisplayWidget::beginSmoothDrawing() {
+    drawRecordedCircles();
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_LINE_SMOOTH);
@@ -824,6 +908,11 @@ void DisplayWidget::drawRect(const vec2f& p0, vec2f p1, const vec4f& fill, const
 
 void DisplayWidget::drawCircle(const vec2f& c, const float& r, const vec4f& fill, const float& lineWidth,
                                const vec4f& lineColor) {
+    if (circleRunDepth > 0) {
+        if (fill.w > 0.0f || lineWidth > 0.0f)
+            recordedCircles.push_back(RecordedCircle{c, r, fill, lineWidth, lineColor});
+        return;
+    }
     beginFlat();
     if (fill.w > 0.0f)
         fillCircle(c, r, fill);
@@ -1288,6 +1377,7 @@ void DisplayWidget::drawView(const vec3f& eye, const vec3f& direction, const vec
 }
 
 void DisplayWidget::drawPixmap(const vec2f& pos, const vec2f& size, const std::string& path) {
+    drawRecordedCircles();
     if (viewport != nullptr)
         viewport->drawPixmap(pos + makeVec2f(float(x), float(y)), size, path);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CircleLayers.h"
 #include "CursorShape.h"
 #include "typeOperation.h"
 
@@ -236,6 +237,25 @@ protected:
         DisplayWidget& view;
     };
 
+    // A FlatBatch in which drawCircle only records its circles; the run is drawn when the scope
+    // ends, in order-preserving layers (CircleLayers.h): a layer's fills, then its rims by line
+    // width. The renderer then switches between triangles and lines twice a layer instead of
+    // twice a circle, and the picture is the one the circles give one at a time. The view's other
+    // primitives and its text draw the recorded circles first, so they keep their place too;
+    // OpenGL called directly does not, and the matrices and the viewport must not change within
+    // the scope.
+    class CircleRun {
+    public:
+        explicit CircleRun(DisplayWidget& view);
+        ~CircleRun();
+        CircleRun(const CircleRun&) = delete;
+        CircleRun& operator=(const CircleRun&) = delete;
+
+    private:
+        DisplayWidget& view;
+        FlatBatch batch;
+    };
+
     CursorShapeType cursorType;
     int x;
     int y;
@@ -260,7 +280,21 @@ private:
     void endFlat();
     void beginLit();
 
+    struct RecordedCircle {
+        vec2f centre;
+        float radius;
+        vec4f fill;
+        float lineWidth;
+        vec4f lineColor;
+    };
+    void drawRecordedCircles();
+    static void drawCircleLayer(const std::vector<RecordedCircle>& circles, const std::vector<int>& layer);
+    static void restoreStateAfterCircles(const std::vector<RecordedCircle>& circles);
+
     int flatBatchDepth = 0;
+    int circleRunDepth = 0;
+    WindowTransform circleRunTransform{};
+    std::vector<RecordedCircle> recordedCircles;
 };
 
 #endif

@@ -129,11 +129,11 @@ bool ViewPictureCache::isReusable(DisplayWidget* view) const {
     return available && found != pictures.end() && found->second.valid && found->second.key == keyOf(view);
 }
 
-void ViewPictureCache::restore(const DisplayWidget* view) {
+void ViewPictureCache::restore(const DisplayWidget* view, const QRegion& area) {
     const Picture& picture = pictures.at(view);
     const QPoint origin = picture.region.boundingRect().topLeft();
     const GLuint frame = boundFrame();
-    for (const QRect& r : picture.region)
+    for (const QRect& r : picture.region.intersected(area))
         copyRectangle(picture.framebuffer, r.x() - origin.x(), r.y() - origin.y(), frame, r.x(), r.y(),
                       r.width(), r.height(), frame);
 }

@@ -36,8 +36,8 @@ public:
     // Whether the view's picture may be copied back: one was kept, nothing said the view changed
     // since, and its rectangle and camera are still those it was taken with.
     bool isReusable(DisplayWidget* view) const;
-    // Copies the view's picture back into its footprint of the frame, and nowhere else.
-    void restore(const DisplayWidget* view);
+    // Copies the view's picture back into the given part of its footprint, and nowhere else.
+    void restore(const DisplayWidget* view, const QRegion& area);
     // Keeps what the given region of the frame now shows as the view's picture.
     void store(DisplayWidget* view, const QRegion& region);
 

@@ -151,6 +151,7 @@ bool ViewportWidget::removeChild(const std::string& name) {
     // No pointer to the removed view may survive it: it may be deleted right after.
     DisplayWidget* removed = it->second;
     pictures.forget(removed);
+    spilledTexts.erase(removed);
     for (DisplayWidget** holder : {&pressedWidget, &focusWidget, &menuWidget, &hoverWidget}) {
         if (*holder == removed)
             *holder = nullptr;
@@ -231,26 +232,37 @@ void ViewportWidget::paintGL() {
 // they do not overlap, their order does not matter, and a copy in the middle of the frame would
 // split the renderer's work there (taking longer and holding more memory). Should a view drawn
 // afresh have spilled onto a picture after all, the frame is drawn again in full.
+//
+// An unchanged view whose text spills onto a view drawn afresh need not be drawn again: its spilled
+// lines are drawn again, in the views' order, and its picture copied back within its rectangle only.
 bool ViewportWidget::paintViews(bool reusePictures) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     painting = true;
     changedWhilePainting = false;
-    const std::set<DisplayWidget*> reusable = reusablePictures(reusePictures);
+    const PicturePlan plan = planPictures(reusePictures);
     std::vector<std::pair<DisplayWidget*, QRegion>> drawn;
     QRegion drawnArea;
     for (auto& child : children) {
-        if (reusable.count(child.second))
-            continue;
-        drawn.emplace_back(child.second, paintView(child.second));
-        drawnArea += drawn.back().second;
+        DisplayWidget* view = child.second;
+        if (plan.retraced.count(view)) {
+            redrawSpilledText(view);
+        } else if (!plan.reused.count(view)) {
+            drawn.emplace_back(view, paintView(view));
+            drawnArea += drawn.back().second;
+        }
     }
-    for (DisplayWidget* view : reusable)
-        if (pictures.footprint(view).intersects(drawnArea))
+    for (DisplayWidget* view : plan.reused)
+        if (plan.restoredArea(view, pictures).intersects(drawnArea))
             return paintViews(false);
-    for (DisplayWidget* view : reusable)
-        pictures.restore(view);
+    // In the views' order, as they are drawn, where a picture holds another view's spilled text.
+    for (auto& child : children)
+        if (plan.reused.count(child.second))
+            pictures.restore(child.second, plan.restoredArea(child.second, pictures));
+    // A retraced picture's spill now lies over what was drawn afresh beneath it.
+    for (DisplayWidget* view : plan.retraced)
+        drawn.emplace_back(view, pictures.footprint(view));
     storePictures(drawn);
-    return !reusable.empty();
+    return !plan.reused.empty();
 }
 
 // A view may change another one while it draws (a message it sends, a registry item it sets): then
@@ -267,44 +279,74 @@ void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, Q
         pictures.store(view.first, view.second);
 }
 
-// The views whose pictures are theirs to reuse and lie clear of every view that must be drawn again.
-std::set<DisplayWidget*> ViewportWidget::reusablePictures(bool reusePictures) {
-    std::set<DisplayWidget*> reusable;
+QRegion ViewportWidget::PicturePlan::restoredArea(DisplayWidget* view,
+                                                  const ViewPictureCache& pictures) const {
+    return retraced.count(view) ? QRegion(rectangleOf(view)) : pictures.footprint(view);
+}
+
+QRect ViewportWidget::rectangleOf(const DisplayWidget* view) {
+    const vec2i pos = view->getPosition();
+    const vec2i size = view->getSize();
+    return QRect(pos.x, pos.y, size.x, size.y);
+}
+
+// The views whose pictures are theirs to reuse and whose rectangles lie clear of every view that
+// must be drawn again; of those, the ones whose spilled text reaches such a view are retraced.
+ViewportWidget::PicturePlan ViewportWidget::planPictures(bool reusePictures) {
+    PicturePlan plan;
     if (!reusePictures)
-        return reusable;
+        return plan;
     for (auto& child : children)
         if (pictures.isReusable(child.second))
-            reusable.insert(child.second);
+            plan.reused.insert(child.second);
     // Overlaps chain: a picture that has to go may take another one with it.
+    std::vector<QRegion> redrawn;
     for (bool dropped = true; dropped;) {
         dropped = false;
-        std::vector<QRegion> redrawn;
+        redrawn.clear();
         for (auto& child : children)
-            if (!reusable.count(child.second))
+            if (!plan.reused.count(child.second))
                 redrawn.push_back(pictures.footprint(child.second));
-        for (auto it = reusable.begin(); it != reusable.end();) {
-            if (intersectsAny(pictures.footprint(*it), redrawn)) {
-                it = reusable.erase(it);
+        for (auto it = plan.reused.begin(); it != plan.reused.end();) {
+            if (intersectsAny(QRegion(rectangleOf(*it)), redrawn)) {
+                it = plan.reused.erase(it);
                 dropped = true;
             } else {
                 ++it;
             }
         }
     }
-    return reusable;
+    for (DisplayWidget* view : plan.reused)
+        if (intersectsAny(pictures.footprint(view), redrawn))
+            plan.retraced.insert(view);
+    return plan;
 }
 
 // Draws one view and returns its footprint: its rectangle and the text it drew beyond it.
 QRegion ViewportWidget::paintView(DisplayWidget* view) {
-    const vec2i pos = view->getPosition();
-    const vec2i size = view->getSize();
-    paintingRect = QRect(pos.x, pos.y, size.x, size.y);
+    paintingRect = rectangleOf(view);
     paintingFootprint = paintingRect;
     paintingView = view;
-    // Lines and shapes stay inside the rectangle (half of a boundary line would spill over an
-    // edge); the text renderer ignores the scissor, so drawText widens the footprint instead.
-    // Each view starts from the same state: one drawn after another view's picture was copied
-    // back must look as it does after that view was drawn.
+    paintingSpills.clear();
+    inViewState(view, [view] { view->display(); });
+    paintingView = nullptr;
+    spilledTexts[view] = std::move(paintingSpills);
+    return paintingFootprint.intersected(QRect(0, 0, width(), height()));
+}
+
+void ViewportWidget::redrawSpilledText(DisplayWidget* view) {
+    inViewState(view, [this, view] {
+        for (const SpilledText& t : spilledTexts[view])
+            ViewportWidget::drawText(t.pos, t.text, t.size, t.weight, t.color);
+    });
+}
+
+// Lines and shapes stay inside the view's rectangle (half of a boundary line would spill over an
+// edge); the text renderer ignores the scissor, so drawText widens the footprint instead. Each view
+// starts from the same state: one drawn after another view's picture was copied back must look as
+// it does after that view was drawn.
+void ViewportWidget::inViewState(DisplayWidget* view, const std::function<void()>& draw) {
+    const QRect rect = rectangleOf(view);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     // The attribute pop does not bring back the current colour after the text renderer drew from
     // vertex arrays, so the values a view may draw with unset are given here as a new context has them.
@@ -316,17 +358,15 @@ QRegion ViewportWidget::paintView(DisplayWidget* view) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(pos.x, pos.y, size.x, size.y);
+    glScissor(rect.x(), rect.y(), rect.width(), rect.height());
     view->setViewport();
-    view->display();
+    draw();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
-    paintingView = nullptr;
-    return paintingFootprint.intersected(QRect(0, 0, width(), height()));
 }
 
 void ViewportWidget::checkPicturesAgainstAFreshFrame() {
@@ -510,25 +550,28 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
     glColor4f(color.x, color.y, color.z, color.w);
     const QString line = QString::fromStdString(text);
     renderText(int(pos.x), int(height() - pos.y), line, font);
-    if (paintingView != nullptr)
-        widenFootprint(int(pos.x), int(height() - pos.y), line, font);
+    if (paintingView != nullptr && widenFootprint(int(pos.x), int(height() - pos.y), line, font))
+        paintingSpills.push_back({pos, text, size, weight, color});
     glPopAttrib();
     glColor4fv(previousColor);
     glEnable(GL_MULTISAMPLE);
 }
 
+// Returns whether the line's ink spills beyond the view being drawn.
 // Most text lies inside its view; only what spills over widens the footprint, as a region of its
 // own, so that a label reaching into one neighbour does not take along the others. The line's box
 // (ascent to descent) is cheap and holds its ink; only for a box that leaves the view are the ink's
 // own bounds worth their glyph lookups, since a box reaching a row further than the ink would tie
 // two views together for nothing.
-void ViewportWidget::widenFootprint(int x, int baselineY, const QString& line, const QFont& font) {
+bool ViewportWidget::widenFootprint(int x, int baselineY, const QString& line, const QFont& font) {
     const QFontMetrics metrics(font, this);
     if (paintingRect.contains(framePixels(metrics.boundingRect(line), x, baselineY, 3)))
-        return;
+        return false;
     const QRect ink = framePixels(metrics.tightBoundingRect(line), x, baselineY, 2);
-    if (!paintingRect.contains(ink))
-        paintingFootprint += ink;
+    if (paintingRect.contains(ink))
+        return false;
+    paintingFootprint += ink;
+    return true;
 }
 
 // A text rectangle relative to its baseline start, widened by a margin for the smoothing of the

@@ -119,11 +119,29 @@ private:
     MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
+    // Which pictures a frame copies back; a retraced one only within its view's rectangle, after its
+    // spilled text was drawn again over what lies beneath it.
+    struct PicturePlan {
+        std::set<DisplayWidget*> reused;
+        std::set<DisplayWidget*> retraced;  // a part of reused
+        QRegion restoredArea(DisplayWidget* view, const ViewPictureCache& pictures) const;
+    };
+    // A line of text a view drew beyond its rectangle, as it was asked for.
+    struct SpilledText {
+        vec2f pos;
+        std::string text;
+        float size, weight;
+        vec4f color;
+    };
+
+    static QRect rectangleOf(const DisplayWidget* view);
     bool paintViews(bool reusePictures);
-    std::set<DisplayWidget*> reusablePictures(bool reusePictures);
+    PicturePlan planPictures(bool reusePictures);
     void storePictures(const std::vector<std::pair<DisplayWidget*, QRegion>>& drawn);
     QRegion paintView(DisplayWidget* view);
-    void widenFootprint(int x, int baselineY, const QString& line, const QFont& font);
+    void redrawSpilledText(DisplayWidget* view);
+    void inViewState(DisplayWidget* view, const std::function<void()>& draw);
+    bool widenFootprint(int x, int baselineY, const QString& line, const QFont& font);
     QRect framePixels(const QRect& textRect, int x, int baselineY, int margin) const;
     void checkPicturesAgainstAFreshFrame();
 
@@ -147,6 +165,9 @@ private:
     DisplayWidget* paintingView = nullptr;
     QRect paintingRect;
     QRegion paintingFootprint;
+    std::vector<SpilledText> paintingSpills;
+    // Each view's spilled text from its last drawing.
+    std::map<const DisplayWidget*, std::vector<SpilledText>> spilledTexts;
     bool pictureCheck = false;
     std::vector<std::string> stalePictures;
 };

@@ -650,7 +650,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawNodes(const float& r) {
         drawCircle(getNodePos(id), r, fill, 0.5f, kBlack);
     };
     // The node drawn last lies on top: the heaviest when high weights are preferred.
-    FlatBatch batch(*this);
+    CircleRun run(*this);
     if (preferHighWeight)
         std::for_each(drawOrder.begin(), drawOrder.end(), drawNode);
     else
@@ -660,7 +660,7 @@ void MoxFirstOrderNetworkDisplayWidget::drawNodes(const float& r) {
 void MoxFirstOrderNetworkDisplayWidget::drawMarkedNodes(const std::vector<int>& ids, const float& r,
                                                         const vec4f& color) {
     const vec4f haloColor = makeVec4f(color.x, color.y, color.z, 0.2f);
-    FlatBatch batch(*this);
+    CircleRun run(*this);
     for (int id : ids)
         if (id >= 0 && id < int(nodePositions.size()))
             drawCircleHalo(getNodePos(id), 3.0f * r, haloColor);

@@ -835,6 +835,7 @@ void MoxSourceTargetDisplayWidget::drawPlaces() {
         fill.w *= f;
         drawCircle(p, kPlaceRadius, fill, 0.5f, outline);
     };
+    CircleRun run(*this);
     for (int k = int(sourceIds.size()); k < int(nodePositions.size()); ++k)
         drawPlace(nodePositions[k], nodeFOIds[k]);
     for (size_t t = 0; t < targetPositions.size(); ++t)

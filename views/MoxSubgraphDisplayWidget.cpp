@@ -577,12 +577,14 @@ void MoxSubgraphDisplayWidget::drawTracing(bool const& inTraceLayout) {
     const float radius = 3.0f * std::sqrt(zoom);
     const float m1 = zoom > 1.0f ? 0.2f : 0.2f / std::sqrt(zoom);
     const float m2 = zoom > 1.0f ? 0.4f : 0.4f / std::sqrt(zoom);
-    FlatBatch batch(*this);
-    if (isDifferenceShown() && legendChoice == 0)
-        drawDifferenceNodes(shown, radius, m1, m2, step, inTraceLayout);
-    else
-        drawPlainNodes(shown, radius, m1, m2, step, inTraceLayout);
-    drawSelectedNodes(radius, step, inTraceLayout);
+    {
+        CircleRun run(*this);
+        if (isDifferenceShown() && legendChoice == 0)
+            drawDifferenceNodes(shown, radius, m1, m2, step, inTraceLayout);
+        else
+            drawPlainNodes(shown, radius, m1, m2, step, inTraceLayout);
+        drawSelectedNodes(radius, step, inTraceLayout);
+    }
     glPopAttrib();
 }
 

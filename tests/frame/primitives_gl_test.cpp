@@ -39,6 +39,10 @@ public:
         FlatBatch batch(*this);
         draw();
     }
+    void inOneCircleRun(const std::function<void()>& draw) {
+        CircleRun run(*this);
+        draw();
+    }
     std::function<void(SceneView&)> scene;
 };
 
@@ -47,6 +51,21 @@ RGB pixel(int x, int y) {
     unsigned char rgb[4] = {0, 0, 0, 0};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgb);
     return RGB{rgb[0], rgb[1], rgb[2]};
+}
+
+// The whole frame being painted, as RGBA bytes.
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> rgba(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+int countDifferingBytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int differing = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        differing += a[i] != b[i];
+    return differing;
 }
 
 bool isWhite(const RGB& c) {
@@ -316,15 +335,10 @@ TEST_F(PrimitivesTest, PrimitivesInOneBatchDrawAsTheyDoAlone) {
         v.drawCircleHalo(makeVec2f(100, 100), 25, translucentBlue);
         v.drawLine(makeVec2f(0, 100), makeVec2f(200, 110), 1, kBlack);
     };
-    auto frame = [] {
-        std::vector<unsigned char> rgba(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
-    };
     std::vector<unsigned char> alone, batched;
     paint([&](SceneView& v) {
         drawAll(v);
-        alone = frame();
+        alone = readFrame();
     });
     paint([&](SceneView& v) {
         glDisable(GL_BLEND);
@@ -335,14 +349,74 @@ TEST_F(PrimitivesTest, PrimitivesInOneBatchDrawAsTheyDoAlone) {
         expectSameState(before, currentState(), "after the batch");
         glEnable(GL_BLEND);
         glLineWidth(1.0f);
-        batched = frame();
+        batched = readFrame();
     });
-    ASSERT_EQ(alone.size(), batched.size());
-    int differing = 0;
-    for (size_t i = 0; i < alone.size(); ++i)
-        differing += alone[i] != batched[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(countDifferingBytes(alone, batched), 0);
     EXPECT_NE(std::count(alone.begin(), alone.end(), 255), long(alone.size()));  // something was drawn
+}
+
+// A run of circles is drawn in layers, not in its own order: translucent circles overlapping in
+// chains, apart, rim only or fill only, with other primitives between them, must still give the
+// picture of the circles drawn one at a time, and leave the state as the batch does.
+TEST_F(PrimitivesTest, CircleRunDrawsAsTheCirclesDoOneAtATime) {
+    const vec4f red = makeVec4f(1, 0, 0, 0.5f), blue = makeVec4f(0, 0, 1, 0.4f);
+    const vec4f green = makeVec4f(0, 0.6f, 0, 0.7f), yellow = makeVec4f(1, 0.8f, 0, 0.5f);
+    auto drawAll = [&](SceneView& v) {
+        v.drawCircle(makeVec2f(60, 60), 30, red, 3, kBlack);
+        v.drawCircle(makeVec2f(85, 70), 25, blue, 1, green);
+        v.drawCircle(makeVec2f(160, 160), 10, green, 0.5f, kBlack);
+        v.drawCircle(makeVec2f(70, 45), 20, yellow, 0, kBlack);
+        v.drawCircle(makeVec2f(172, 150), 12, red, 3, blue);
+        v.drawCircle(makeVec2f(40, 90), 15, kNone, 2, red);
+        v.drawCircle(makeVec2f(150, 40), 15, blue, 0.5f, kBlack);
+        // One pixel apart: only the first one's rim reaches over the second one's fill.
+        v.drawCircle(makeVec2f(30, 150), 15, red, 3, kBlack);
+        v.drawCircle(makeVec2f(61, 150), 15, blue, 3, green);
+        v.drawLine(makeVec2f(0, 100), makeVec2f(200, 110), 4, green);
+        v.drawCircle(makeVec2f(100, 105), 12, yellow, 2, kBlack);
+        v.drawCircleHalo(makeVec2f(150, 45), 20, red);
+        v.drawCircle(makeVec2f(150, 50), 8, green, 1, kBlack);
+        v.drawCircle(makeVec2f(40, 170), 10, kNone, 0, kBlack);  // draws nothing
+    };
+    std::vector<unsigned char> alone, inRun;
+    paint([&](SceneView& v) {
+        drawAll(v);
+        alone = readFrame();
+    });
+    paint([&](SceneView& v) {
+        glLineWidth(4.0f);
+        glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+        const SavedState before = currentState();
+        v.inOneCircleRun([&] { drawAll(v); });
+        expectSameState(before, currentState(), "after the run");
+        glLineWidth(1.0f);
+        inRun = readFrame();
+    });
+    EXPECT_EQ(countDifferingBytes(alone, inRun), 0);
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 255), long(alone.size()));  // something was drawn
+}
+
+// Within an enclosing batch nothing restores the state after the run, so the run leaves the line
+// width and colour its circles leave when drawn one at a time, whatever order its layers took.
+TEST_F(PrimitivesTest, CircleRunInABatchLeavesTheStateOfItsLastCircles) {
+    auto drawAll = [](SceneView& v) {
+        v.drawCircle(makeVec2f(40, 40), 10, kRed, 3, kRed);
+        v.drawCircle(makeVec2f(100, 40), 10, kRed, 0.5f, kBlue);
+        v.drawCircle(makeVec2f(160, 40), 10, makeVec4f(0, 1, 0, 1), 0, kBlack);
+    };
+    SavedState alone{}, inRun{};
+    paint([&](SceneView& v) {
+        v.inOneBatch([&] {
+            drawAll(v);
+            alone = currentState();
+        });
+        v.inOneBatch([&] {
+            v.inOneCircleRun([&] { drawAll(v); });
+            inRun = currentState();
+        });
+    });
+    expectSameState(alone, inRun, "after the run in a batch");
+    EXPECT_EQ(alone.lineWidth, 0.5f);
 }
 
 TEST(CurveGeometry, PointsOnTheCurveStartAndEndAtTheTrimmedEnds) {
@@ -388,6 +462,54 @@ int countLineSegments(const std::function<void()>& draw) {
     return lines;
 }
 }  // namespace
+
+namespace {
+// The kinds of the primitives a drawing call sends down the pipeline, in order, a run of one kind
+// written once: 'P' for polygons, 'L' for lines (OpenGL feedback mode).
+std::string primitiveKinds(const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(200000);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int used = glRenderMode(GL_RENDER);
+    std::string kinds;
+    auto add = [&](char kind) {
+        if (kinds.empty() || kinds.back() != kind)
+            kinds += kind;
+    };
+    for (int i = 0; i < used;) {
+        const int token = int(buffer[i++]);
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            add('L');
+            i += 4;
+        } else if (token == GL_POLYGON_TOKEN) {
+            add('P');
+            i += 1 + 2 * int(buffer[i]);
+        } else {
+            i += token == GL_PASS_THROUGH_TOKEN ? 1 : 2;
+        }
+    }
+    return kinds;
+}
+}  // namespace
+
+// What makes a run cheap: circles apart go in one layer, all fills then all rims, while circles
+// that overlap keep their order.
+TEST_F(PrimitivesTest, CircleRunSendsTheFillsOfCirclesApartBeforeTheirRims) {
+    std::string apart, overlapping, oneAtATime;
+    paint([&](SceneView& v) {
+        auto drawCircles = [&](float step) {
+            for (int i = 0; i < 4; ++i)
+                v.drawCircle(makeVec2f(30 + step * i, 100), 10, kRed, 1, kBlack);
+        };
+        apart = primitiveKinds([&] { v.inOneCircleRun([&] { drawCircles(40); }); });
+        overlapping = primitiveKinds([&] { v.inOneCircleRun([&] { drawCircles(15); }); });
+        oneAtATime = primitiveKinds([&] { drawCircles(40); });
+    });
+    EXPECT_EQ(apart, "PL");
+    EXPECT_EQ(overlapping, "PLPLPLPL");
+    EXPECT_EQ(oneAtATime, "PLPLPLPL");
+}
 
 TEST_F(PrimitivesTest, ArcSegmentCountFollowsTheSweep) {
     const float pi = float(M_PI);

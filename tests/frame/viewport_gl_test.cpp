@@ -483,8 +483,9 @@ TEST_F(ViewportTest, AFrameDrawsAgainOnlyTheViewsThatMayHaveChanged) {
 }
 
 // C's label reaches over its left edge into B, not into A: a frame for C draws B again, whose
-// picture holds C's old label, and copies A back; a frame for A copies both B and C back, unless
-// A's own text now reaches into them.
+// picture holds C's old label, and copies A back; a frame for B draws C's label again over the new
+// B and copies C back; a frame for A copies both B and C back, unless A's own text now reaches
+// into them.
 TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
     viewport->renderTexts = true;
     c->label = "Harbour Point";
@@ -496,7 +497,9 @@ TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
         RecordingView* view;
         bool aDrawn, bDrawn, cDrawn;
     };
-    const Case cases[] = {{"C", c.get(), false, true, true}, {"A", a.get(), true, false, false}};
+    const Case cases[] = {{"C", c.get(), false, true, true},
+                          {"B", b.get(), false, true, false},
+                          {"A", a.get(), true, false, false}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.frameFor);
         const int aBefore = a->displayCount, bBefore = b->displayCount, cBefore = c->displayCount;
@@ -516,10 +519,24 @@ TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
     a->label.clear();
     a->redraw();
 
-    // The label moves: the frame for C, with A copied back, looks as if every view were drawn.
+    // The label moves: the frame for C, with A copied back, looks as if every view were drawn; so
+    // does a frame for B in a new colour under C's label.
     viewport->setPictureCheck(true);
     c->labelPos.y -= 2;
     c->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+    b->color = makeVec4f(1, 1, 0, 1);
+    b->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+    EXPECT_EQ(viewport->framePixel(100, 225), QColor(255, 255, 0));
+
+    // C's picture, kept again from a frame that drew only its label anew, holds the new B beneath
+    // the label: a later frame that copies C back whole shows no trace of the old B.
+    viewport->setPictureCheck(false);
+    b->color = makeVec4f(1, 0, 1, 1);
+    b->redraw();
+    viewport->setPictureCheck(true);
+    a->redraw();
     EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
 }
 
