@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 
 #include "Diagnostics.h"
 
@@ -24,6 +26,7 @@ void HighOrderNetwork::setNetwork(std::vector<HighOrderNode> const& nodeList,
     nodes = nodeList;
     init();
     updateNodeIds();
+    edges.reserve(edgeWeights.size());
     for (auto const& [ends, weight] : edgeWeights)
         addEdge(ends.x, ends.y, weight);
     updateIdsWithCurrentStatus();
@@ -74,10 +77,12 @@ void HighOrderNetwork::init() {
 }
 
 void HighOrderNetwork::updateNodeIds() {
-    nodeIndex.clear();
+    idsInNodeOrder.resize(nodes.size());
+    std::iota(idsInNodeOrder.begin(), idsInNodeOrder.end(), 0);
+    std::stable_sort(idsInNodeOrder.begin(), idsInNodeOrder.end(),
+                     [this](int const& a, int const& b) { return nodes[a] < nodes[b]; });
     foNodeIdOfPlace.clear();
     for (int j = 0; j < int(nodes.size()); ++j) {
-        nodeIndex[nodes[j]] = j;
         if (nodes[j].isFirstOrder())
             foNodeIdOfPlace[nodes[j].currentNode()] = j;
     }
@@ -152,12 +157,34 @@ void HighOrderNetwork::updateKLDEntropy(int const& i) {
 }
 
 void HighOrderNetwork::computeDistribution(std::map<int, float>& out, int const& i) const {
-    out.clear();
-    for (auto const& [target, e] : outEdgeIds[i])
-        out[nodes[target].currentNode()] += edges[e].probability;
+    Distribution d;
+    distribution(d, i);
+    out = std::map<int, float>(d.begin(), d.end());
 }
 
-float HighOrderNetwork::computeEntropy(std::map<int, float> const& d) {
+void HighOrderNetwork::distribution(Distribution& out, int const& i) const {
+    out.clear();
+    for (auto const& [target, e] : outEdgeIds[i])
+        out.emplace_back(nodes[target].currentNode(), edges[e].probability);
+    // Stable, so that each place's probabilities are added up in ascending target order.
+    std::stable_sort(out.begin(), out.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    size_t numPlaces = 0;
+    for (size_t first = 0; first < out.size();) {
+        int const place = out[first].first;
+        float sum = 0.0f;
+        size_t last = first;
+        for (; last < out.size() && out[last].first == place; ++last)
+            sum += out[last].second;
+        out[numPlaces++] = {place, sum};
+        first = last;
+    }
+    out.resize(numPlaces);
+}
+
+namespace {
+
+template <typename PlaceProbabilities>
+float entropyOf(PlaceProbabilities const& d) {
     float h = 0.0f;
     for (auto const& [place, p] : d) {
         if (double(p) >= kMinProbability)
@@ -166,20 +193,26 @@ float HighOrderNetwork::computeEntropy(std::map<int, float> const& d) {
     return h;
 }
 
+}  // namespace
+
+float HighOrderNetwork::computeEntropy(std::map<int, float> const& d) {
+    return entropyOf(d);
+}
+
 HighOrderNetwork::Distribution const& HighOrderNetwork::foDistribution(int const& f,
                                                                        DistributionCache& cache) const {
     auto found = cache.find(f);
     if (found != cache.end())
         return found->second;
     Distribution& d = cache[f];
-    computeDistribution(d, f);
+    distribution(d, f);
     return d;
 }
 
 void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistributions) {
     Distribution d;
-    computeDistribution(d, i);
-    float h = computeEntropy(d);
+    distribution(d, i);
+    float h = entropyOf(d);
     entropy[i] = h;
     int outDegree = getNodeOutDegree(i);
     // No out-going edge gives 0 / logf(0) = 0 / -inf, which is 0.
@@ -196,8 +229,9 @@ void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistr
         // A vanishing p contributes nothing (its limit is 0), while p * logf(0) would be NaN.
         if (double(p) < kMinProbability)
             continue;
-        auto q = reference.find(place);
-        if (q == reference.end() || !(double(q->second) > kMinProbability)) {
+        auto q = std::lower_bound(reference.begin(), reference.end(), place,
+                                  [](auto const& entry, int const& wanted) { return entry.first < wanted; });
+        if (q == reference.end() || q->first != place || !(double(q->second) > kMinProbability)) {
             printMessage("Err: Node[%i]: abnormal distribution.\n", i);
             continue;
         }
@@ -218,8 +252,13 @@ void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistr
 // Queries
 
 int HighOrderNetwork::getNodeId(HighOrderNode const& node) const {
-    auto found = nodeIndex.find(node);
-    return found == nodeIndex.end() ? -1 : found->second;
+    // A node listed twice is found under its last id.
+    auto after =
+        std::upper_bound(idsInNodeOrder.begin(), idsInNodeOrder.end(), node,
+                         [this](HighOrderNode const& wanted, int const& id) { return wanted < nodes[id]; });
+    if (after == idsInNodeOrder.begin() || nodes[*std::prev(after)] < node)
+        return -1;
+    return *std::prev(after);
 }
 
 int HighOrderNetwork::getFONodeId(int const& i) const {

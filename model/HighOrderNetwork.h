@@ -132,9 +132,13 @@ public:
     static int reorderGroups(std::vector<int> const& groups, std::vector<int>& out);
 
 private:
-    using Distribution = std::map<int, float>;
+    // A next-place distribution as computeDistribution gives it, as (place, probability) pairs in
+    // ascending place order: the statistics of every node need one, and a vector costs one
+    // allocation where a map costs one per place.
+    using Distribution = std::vector<std::pair<int, float>>;
     using DistributionCache = std::map<int, Distribution>;
 
+    void distribution(Distribution& out, int const& i) const;
     void updateKLDEntropy(int const& i, DistributionCache& foDistributions);
     Distribution const& foDistribution(int const& f, DistributionCache& cache) const;
     bool hasDifferenceSources() const { return isDifference && sourceA && sourceB; }
@@ -145,7 +149,9 @@ private:
                                 bool const& markDifference) const;
 
     std::vector<HighOrderNode> nodes;
-    std::map<HighOrderNode, int> nodeIndex;
+    // The node ids in ascending node order, equal nodes by ascending id: getNodeId's index, without
+    // a copy of every node.
+    std::vector<int> idsInNodeOrder;
     std::map<int, std::vector<int>> idsWithCurrentStatus;
     std::vector<float> inWeight;
     std::vector<float> outWeight;

@@ -196,12 +196,12 @@ struct NetworkLine {
 std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](NetworkLine const& a, NetworkLine const& b) { return a.key < b.key; });
-    std::vector<NetworkLine> latest;
-    latest.reserve(lines.size());
+    size_t numKept = 0;
     for (size_t k = 0; k < lines.size(); ++k)
         if (k + 1 == lines.size() || lines[k].key < lines[k + 1].key)
-            latest.push_back(lines[k]);
-    return latest;
+            lines[numKept++] = lines[k];
+    lines.resize(numKept);
+    return lines;
 }
 
 // Moves the edges into the map, except those of a source node whose out-going weights add up to
@@ -258,6 +258,9 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     };
 
     std::vector<NetworkLine> accepted;
+    // Edge lines are rarely shorter than 8 characters; the guess never takes more than twice the
+    // text's size.
+    accepted.reserve(text.size() / 8);
     MalformedLines badWeights, unknownPlaces;
     LineReader lines(text);
     std::string_view line;

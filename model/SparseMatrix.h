@@ -3,6 +3,7 @@
 #ifndef MOXVIEW_SPARSE_MATRIX_H
 #define MOXVIEW_SPARSE_MATRIX_H
 
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -16,7 +17,15 @@ public:
     void clear() { rows.clear(); }
     int numRows() const { return int(rows.size()); }
 
-    void setValue(int const& r, int const& c, T const& v) { rows[r][c] = v; }
+    // Networks fill their rows in ascending column order: a column beyond the row's last one is
+    // appended without a search.
+    void setValue(int const& r, int const& c, T const& v) {
+        Row& row = rows[r];
+        if (row.empty() || std::prev(row.end())->first < c)
+            row.emplace_hint(row.end(), c, v);
+        else
+            row[c] = v;
+    }
 
     // Row indices are not range-tested: callers size the matrix first.
     Row& getRow(int const& r) { return rows[r]; }

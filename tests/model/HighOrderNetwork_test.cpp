@@ -120,8 +120,10 @@ TEST_F(StatisticsTest, UnreachedPlaceOfTheFirstOrderNodeIsReportedAndSkipped) {
 }
 
 TEST_F(StatisticsTest, LookupsByNodeAndPlace) {
-    EXPECT_EQ(network->getNodeId(HighOrderNode({2, 1})), H21);
-    EXPECT_EQ(network->getNodeId(HighOrderNode({1, 2})), -1);
+    for (int id = 0; id < int(nodes.size()); ++id)
+        EXPECT_EQ(network->getNodeId(nodes[id]), id) << nodes[id].toString();
+    for (HighOrderNode const& absent : makeNodes({{1, 2}, {7}, {0, 0, 1}, {}}))
+        EXPECT_EQ(network->getNodeId(absent), -1) << absent.toString();
     EXPECT_EQ(network->getFONodeId(H21), P1);
     EXPECT_EQ(network->getFONodeId(P2), P2);
     EXPECT_EQ(network->getFONodeId(H54), -1);
@@ -161,6 +163,12 @@ TEST_F(StatisticsTest, FirstOrderProbabilityMapSumsPerPlace) {
     std::map<int, float> out{{9, 9.0f}};
     network->computeFOProbabilityMap(out, {{P0, 0.25f}, {P10, 0.5f}, {H21, 0.125f}});
     EXPECT_EQ(out, (std::map<int, float>{{0, 0.75f}, {1, 0.125f}}));
+}
+
+TEST(HighOrderNetworkTest, NodeListedTwiceIsFoundUnderItsLastId) {
+    auto network = makeNetwork(makeNodes({{3}, {1}, {3}, {2}}), {{0, 1, 1}});
+    EXPECT_EQ(network->getNodeId(HighOrderNode({3})), 2);
+    EXPECT_EQ(network->getNodeId(HighOrderNode({1})), 1);
 }
 
 TEST(HighOrderNetworkTest, NetworkWithoutEdges) {
