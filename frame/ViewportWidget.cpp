@@ -378,9 +378,7 @@ void ViewportWidget::checkPicturesAgainstAFreshFrame() {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, fresh.data());
     const QRect frame(0, 0, w, h);
     for (auto& child : children) {
-        const vec2i pos = child.second->getPosition();
-        const vec2i size = child.second->getSize();
-        const QRect area = QRect(pos.x, pos.y, size.x, size.y).intersected(frame);
+        const QRect area = rectangleOf(child.second).intersected(frame);
         if (showsAnotherPicture(differingPixels(reused, fresh, w, area)))
             stalePictures.push_back(child.first);
     }
