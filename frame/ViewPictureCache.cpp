@@ -1,10 +1,5 @@
 #include "ViewPictureCache.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "DisplayWidget.h"
-
 namespace {
 
 // Block transfers obey the scissor test; views never clip by it, and neither may the copies.
@@ -43,27 +38,6 @@ void copyRectangle(GLuint from, int fromX, int fromY, GLuint to, int toX, int to
 }
 
 }  // namespace
-
-bool ViewPictureCache::Key::operator==(const Key& other) const {
-    return std::memcmp(this, &other, sizeof(Key)) == 0;
-}
-
-ViewPictureCache::Key ViewPictureCache::keyOf(DisplayWidget* view) {
-    Key key;
-    std::memset(&key, 0, sizeof(key));  // the padding too, for the byte-wise comparison
-    const vec2i position = view->getPosition();
-    const vec2i size = view->getSize();
-    key.x = position.x;
-    key.y = position.y;
-    key.width = size.x;
-    key.height = size.y;
-    key.cameraDistance = view->getCameraDistance();
-    const vec2f translation = view->getTranslation();
-    key.translation[0] = translation.x;
-    key.translation[1] = translation.y;
-    std::copy(view->getRotationQuat(), view->getRotationQuat() + 4, key.rotation);
-    return key;
-}
 
 void ViewPictureCache::initialize() {
     // Names kept from an earlier context mean nothing in this one.
@@ -108,7 +82,6 @@ void ViewPictureCache::resize(Picture& picture, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colorBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frame);
-    picture.valid = false;
 }
 
 void ViewPictureCache::deleteBuffers(Picture& picture) {
@@ -119,55 +92,44 @@ void ViewPictureCache::deleteBuffers(Picture& picture) {
     picture = Picture();
 }
 
-QRegion ViewPictureCache::footprint(const DisplayWidget* view) const {
-    auto found = pictures.find(view);
-    return found == pictures.end() ? QRegion() : found->second.region;
-}
-
-bool ViewPictureCache::isReusable(DisplayWidget* view) const {
-    auto found = pictures.find(view);
-    return available && found != pictures.end() && found->second.valid && found->second.key == keyOf(view);
-}
-
 void ViewPictureCache::restore(const DisplayWidget* view, const QRegion& area) {
-    const Picture& picture = pictures.at(view);
-    const QPoint origin = picture.region.boundingRect().topLeft();
+    auto found = pictures.find(view);
+    if (found == pictures.end())
+        return;
+    const Picture& picture = found->second;
+    const QPoint origin = picture.bounds.topLeft();
     const GLuint frame = boundFrame();
-    for (const QRect& r : picture.region.intersected(area))
+    for (const QRect& r : area.intersected(picture.bounds))
         copyRectangle(picture.framebuffer, r.x() - origin.x(), r.y() - origin.y(), frame, r.x(), r.y(),
                       r.width(), r.height(), frame);
 }
 
-void ViewPictureCache::store(DisplayWidget* view, const QRegion& region) {
+bool ViewPictureCache::store(const DisplayWidget* view, const QRegion& region) {
     if (!probed)
         probe();
     if (!available)
-        return;
+        return false;
     if (region.isEmpty()) {
-        forget(view);
-        return;
+        discard(view);
+        return true;
     }
     Picture& picture = pictures[view];
     const QRect bounds = region.boundingRect();
-    if (picture.region.boundingRect().size() != bounds.size())
+    if (picture.framebuffer == 0 || picture.bounds.size() != bounds.size())
         resize(picture, bounds.width(), bounds.height());
     const GLuint frame = boundFrame();
     copyRectangle(frame, bounds.x(), bounds.y(), picture.framebuffer, 0, 0, bounds.width(), bounds.height(),
                   frame);
-    picture.region = region;
-    picture.key = keyOf(view);
-    picture.valid = true;
+    picture.bounds = bounds;
+    return true;
 }
 
-void ViewPictureCache::forget(const DisplayWidget* view) {
+void ViewPictureCache::discard(const DisplayWidget* view) {
     auto found = pictures.find(view);
-    if (found != pictures.end())
-        found->second.valid = false;
-}
-
-void ViewPictureCache::forgetAll() {
-    for (auto& entry : pictures)
-        entry.second.valid = false;
+    if (found == pictures.end())
+        return;
+    deleteBuffers(found->second);
+    pictures.erase(found);
 }
 
 void ViewPictureCache::release() {

@@ -15,10 +15,8 @@ class DisplayWidget;
 // the next frame instead of being drawn again. A software renderer spends tens of milliseconds on a
 // view's tens of thousands of line segments; the copy takes a fraction of one.
 //
-// The cache knows nothing of what a view shows: its owner says when a view may have changed
-// (forget, forgetAll). A picture is also used only for the same rectangle and camera, so views that
-// share a camera value follow each other without being told. Every call needs the frame's OpenGL
-// context to be current.
+// The cache only holds the pictures: which ones a frame copies back, and which it keeps, is the
+// PicturePlanner's to say. Every call needs the frame's OpenGL context to be current.
 class ViewPictureCache {
 public:
     ViewPictureCache() = default;
@@ -30,41 +28,25 @@ public:
     // is ever kept and every view is drawn every time.
     void initialize();
 
-    // The region of the frame the view's last picture covered (its rectangle and whatever its text
-    // spilled beyond it), in frame pixels with the origin at the bottom left; empty when none.
-    QRegion footprint(const DisplayWidget* view) const;
-    // Whether the view's picture may be copied back: one was kept, nothing said the view changed
-    // since, and its rectangle and camera are still those it was taken with.
-    bool isReusable(DisplayWidget* view) const;
-    // Copies the view's picture back into the given part of its footprint, and nowhere else.
+    // Keeps what the given region of the frame (frame pixels, origin at the bottom left) now shows
+    // as the view's picture; an empty region keeps none and frees the view's buffers. Returns false
+    // when this context's frame cannot be copied at all.
+    bool store(const DisplayWidget* view, const QRegion& region);
+    // Copies the given area of the view's picture back into the frame; nothing where it has none.
     void restore(const DisplayWidget* view, const QRegion& area);
-    // Keeps what the given region of the frame now shows as the view's picture.
-    void store(DisplayWidget* view, const QRegion& region);
-
-    void forget(const DisplayWidget* view);
-    void forgetAll();
+    // Frees the view's picture.
+    void discard(const DisplayWidget* view);
     // Deletes the OpenGL objects; for the end of the context.
     void release();
 
 private:
-    // What a picture was taken with, besides the view's own state, which its owner watches.
-    struct Key {
-        int x, y, width, height;
-        float cameraDistance;
-        float translation[2];
-        float rotation[4];
-        bool operator==(const Key& other) const;
-    };
     struct Picture {
         GLuint framebuffer = 0;
         GLuint colorBuffer = 0;
-        // The buffer holds the region's bounding rectangle.
-        QRegion region;
-        bool valid = false;
-        Key key{};
+        // The part of the frame the buffer holds.
+        QRect bounds;
     };
 
-    static Key keyOf(DisplayWidget* view);
     void probe();
     void resize(Picture& picture, int width, int height);
     static void deleteBuffers(Picture& picture);

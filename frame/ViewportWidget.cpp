@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <utility>
 
 #include <QAction>
@@ -28,10 +27,6 @@
 
 namespace {
 const int kSwatchSize = 20;
-
-bool intersectsAny(const QRegion& region, const std::vector<QRegion>& others) {
-    return std::any_of(others.begin(), others.end(), [&](const QRegion& r) { return r.intersects(region); });
-}
 
 // GLEW's entry points are process-wide; they only need a current context the first time.
 void initGlewOnce() {
@@ -150,7 +145,11 @@ bool ViewportWidget::removeChild(const std::string& name) {
         return false;
     // No pointer to the removed view may survive it: it may be deleted right after.
     DisplayWidget* removed = it->second;
-    pictures.forget(removed);
+    planner.remove(removed);
+    if (isValid()) {
+        makeCurrent();
+        pictures.discard(removed);
+    }
     spilledTexts.erase(removed);
     for (DisplayWidget** holder : {&pressedWidget, &focusWidget, &menuWidget, &hoverWidget}) {
         if (*holder == removed)
@@ -185,7 +184,7 @@ void ViewportWidget::initializeGL() {
     glEnable(GL_MULTISAMPLE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     pictures.initialize();
-    buffersShown = false;
+    planner.reset();
     for (auto& child : children)
         child.second->init();
     emit finishInit();
@@ -200,10 +199,7 @@ void ViewportWidget::updateViews(std::initializer_list<DisplayWidget*> changed) 
 }
 
 void ViewportWidget::resizeGL(int, int) {
-    // The frame's buffers are made anew, and the driver may learn their new size only when the
-    // first frame is shown: no picture is taken from a frame before that.
-    buffersShown = false;
-    markAllViewsChanged();
+    planner.renewBuffers();
 }
 
 void ViewportWidget::paintEvent(QPaintEvent* e) {
@@ -214,74 +210,56 @@ void ViewportWidget::paintEvent(QPaintEvent* e) {
 
 void ViewportWidget::paintGL() {
     ready = true;
-    const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
-    if (!repaintingMarkedViewsOnly || registryChanges != registryChangesSeen)
-        markAllViewsChanged();
-    registryChangesSeen = registryChanges;
-    if (paintViews(true) && pictureCheck)
+    // Anyone but updateViews and the window system may have changed any view before repainting.
+    if (!repaintingMarkedViewsOnly)
+        planner.markAllChanged();
+    if (paintFrame() && pictureCheck)
         checkPicturesAgainstAFreshFrame();
-    buffersShown = true;
 }
 
-// Returns whether a picture was copied back.
-//
-// A picture is what the view's footprint (its rectangle, and any text it drew beyond it) showed at
-// the end of the frame it was drawn in, spills of other views' text included. So a picture is
-// copied back only when its view is unchanged and no view drawn afresh covers or covered any part
-// of its footprint. The views to draw are drawn first and the pictures copied back after them: as
-// they do not overlap, their order does not matter, and a copy in the middle of the frame would
-// split the renderer's work there (taking longer and holding more memory). Should a view drawn
-// afresh have spilled onto a picture after all, the frame is drawn again in full.
-//
-// An unchanged view whose text spills onto a view drawn afresh need not be drawn again: its spilled
-// lines are drawn again, in the views' order, and its picture copied back within its rectangle only.
-bool ViewportWidget::paintViews(bool reusePictures) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    painting = true;
-    changedWhilePainting = false;
-    const PicturePlan plan = planPictures(reusePictures);
-    std::vector<std::pair<DisplayWidget*, QRegion>> drawn;
-    QRegion drawnArea;
-    for (auto& child : children) {
-        DisplayWidget* view = child.second;
-        if (plan.retraced.count(view)) {
-            redrawSpilledText(view);
-        } else if (!plan.reused.count(view)) {
-            drawn.emplace_back(view, paintView(view));
-            drawnArea += drawn.back().second;
+// Draws the views the plan says and copies the others' pictures back; returns whether a picture was
+// copied back. The views to draw are drawn first and the pictures copied back after them: as they
+// do not overlap, their order does not matter, and a copy in the middle of the frame would split
+// the renderer's work there (taking longer and holding more memory).
+bool ViewportWidget::paintFrame() {
+    PicturePlanner::Frame frame = beginFrame(true);
+    std::vector<QRegion> drawn = drawFrame(frame);
+    if (frame.drawingReachesCopies(drawn)) {
+        frame = beginFrame(false);
+        drawn = drawFrame(frame);
+    }
+    // In the views' order, as they are drawn, where a picture holds another view's spilled text.
+    for (size_t i = 0; i < frame.views.size(); ++i)
+        pictures.restore(frame.views[i], frame.copiedArea(i));
+    const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
+    for (const auto& kept : planner.endFrame(frame, drawn, registryChanges)) {
+        if (!pictures.store(kept.first, kept.second)) {
+            planner.reset();
+            break;
         }
     }
-    for (DisplayWidget* view : plan.reused)
-        if (plan.restoredArea(view, pictures).intersects(drawnArea))
-            return paintViews(false);
-    // In the views' order, as they are drawn, where a picture holds another view's spilled text.
+    return frame.copiesAny();
+}
+
+// The registry's change count tells the planner whether an item set since may have changed any view.
+PicturePlanner::Frame ViewportWidget::beginFrame(bool reusePictures) {
+    std::vector<std::pair<DisplayWidget*, PicturePlanner::Key>> views;
     for (auto& child : children)
-        if (plan.reused.count(child.second))
-            pictures.restore(child.second, plan.restoredArea(child.second, pictures));
-    // A retraced picture's spill now lies over what was drawn afresh beneath it.
-    for (DisplayWidget* view : plan.retraced)
-        drawn.emplace_back(view, pictures.footprint(view));
-    storePictures(drawn);
-    return !plan.reused.empty();
+        views.emplace_back(child.second, pictureKeyOf(child.second));
+    return planner.beginFrame(views, reusePictures, DataManager::sharedManager()->getChangeCount());
 }
 
-// A view may change another one while it draws (a message it sends, a registry item it sets): then
-// what this frame shows of the views drawn before is already out of date, and no picture is kept.
-// Nor is one kept from the first frame of new buffers (see resizeGL).
-void ViewportWidget::storePictures(const std::vector<std::pair<DisplayWidget*, QRegion>>& drawn) {
-    painting = false;
-    const uint64_t registryChanges = DataManager::sharedManager()->getChangeCount();
-    if (!buffersShown || changedWhilePainting || registryChanges != registryChangesSeen) {
-        markAllViewsChanged();
-        return;
+// Returns what each view drawn afresh covered.
+std::vector<QRegion> ViewportWidget::drawFrame(const PicturePlanner::Frame& frame) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<QRegion> drawn(frame.views.size());
+    for (size_t i = 0; i < frame.views.size(); ++i) {
+        if (frame.uses[i] == PictureUse::draw)
+            drawn[i] = paintView(frame.views[i]);
+        else if (frame.uses[i] == PictureUse::retrace)
+            redrawSpilledText(frame.views[i]);
     }
-    for (const auto& view : drawn)
-        pictures.store(view.first, view.second);
-}
-
-QRegion ViewportWidget::PicturePlan::restoredArea(DisplayWidget* view,
-                                                  const ViewPictureCache& pictures) const {
-    return retraced.count(view) ? QRegion(rectangleOf(view)) : pictures.footprint(view);
+    return drawn;
 }
 
 QRect ViewportWidget::rectangleOf(const DisplayWidget* view) {
@@ -290,36 +268,12 @@ QRect ViewportWidget::rectangleOf(const DisplayWidget* view) {
     return QRect(pos.x, pos.y, size.x, size.y);
 }
 
-// The views whose pictures are theirs to reuse and whose rectangles lie clear of every view that
-// must be drawn again; of those, the ones whose spilled text reaches such a view are retraced.
-ViewportWidget::PicturePlan ViewportWidget::planPictures(bool reusePictures) {
-    PicturePlan plan;
-    if (!reusePictures)
-        return plan;
-    for (auto& child : children)
-        if (pictures.isReusable(child.second))
-            plan.reused.insert(child.second);
-    // Overlaps chain: a picture that has to go may take another one with it.
-    std::vector<QRegion> redrawn;
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        redrawn.clear();
-        for (auto& child : children)
-            if (!plan.reused.count(child.second))
-                redrawn.push_back(pictures.footprint(child.second));
-        for (auto it = plan.reused.begin(); it != plan.reused.end();) {
-            if (intersectsAny(QRegion(rectangleOf(*it)), redrawn)) {
-                it = plan.reused.erase(it);
-                dropped = true;
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (DisplayWidget* view : plan.reused)
-        if (intersectsAny(pictures.footprint(view), redrawn))
-            plan.retraced.insert(view);
-    return plan;
+PicturePlanner::Key ViewportWidget::pictureKeyOf(DisplayWidget* view) {
+    const float* rotation = view->getRotationQuat();
+    const vec2f translation = view->getTranslation();
+    return {rectangleOf(view),
+            {view->getCameraDistance(), translation.x, translation.y, rotation[0], rotation[1], rotation[2],
+             rotation[3]}};
 }
 
 // Draws one view and returns its footprint: its rectangle and the text it drew beyond it.
@@ -374,7 +328,11 @@ void ViewportWidget::checkPicturesAgainstAFreshFrame() {
     const int h = height();
     std::vector<unsigned char> reused(size_t(w) * size_t(h) * 4), fresh(reused.size());
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, reused.data());
-    paintViews(false);
+    // The fresh frame keeps no picture, and the views' spilled text stays that of their pictures.
+    const auto keptSpills = spilledTexts;
+    drawFrame(beginFrame(false));
+    planner.endCheckFrame(DataManager::sharedManager()->getChangeCount());
+    spilledTexts = keptSpills;
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, fresh.data());
     const QRect frame(0, 0, w, h);
     for (auto& child : children) {

@@ -12,13 +12,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "CursorShape.h"
 #include "DisplayWidget.h"
+#include "PicturePlanner.h"
 #include "ViewPictureCache.h"
 
 class QFont;
@@ -54,17 +53,12 @@ public:
     // through the message center, or when anyone else repainted the viewport (updateGL). The window
     // system's own requests for the frame (an expose, a menu closed over it) change no view.
     void updateViews(std::initializer_list<DisplayWidget*> changed);
-    void markViewChanged(const DisplayWidget* w) {
-        pictures.forget(w);
-        changedWhilePainting = painting;
-    }
-    void markAllViewsChanged() {
-        pictures.forgetAll();
-        changedWhilePainting = painting;
-    }
-    // For tests: after every frame that copied a picture back, draw the frame again in full and
-    // note the views whose pictures differed from their fresh drawing by more than the renderer's
-    // own lone-pixel variation.
+    void markViewChanged(const DisplayWidget* w) { planner.markChanged(w); }
+    void markAllViewsChanged() { planner.markAllChanged(); }
+    // For tests: after every frame that copied a picture back, draw the frame again in full, show
+    // that one and note the views whose pictures differed from their fresh drawing by more than the
+    // renderer's own variation. The pictures kept stay those of the frame checked, so that one kept
+    // wrong is caught whenever it is shown.
     void setPictureCheck(bool on) { pictureCheck = on; }
     const std::vector<std::string>& getStalePictures() const { return stalePictures; }
 
@@ -119,13 +113,6 @@ private:
     MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
-    // Which pictures a frame copies back; a retraced one only within its view's rectangle, after its
-    // spilled text was drawn again over what lies beneath it.
-    struct PicturePlan {
-        std::set<DisplayWidget*> reused;
-        std::set<DisplayWidget*> retraced;  // a part of reused
-        QRegion restoredArea(DisplayWidget* view, const ViewPictureCache& pictures) const;
-    };
     // A line of text a view drew beyond its rectangle, as it was asked for.
     struct SpilledText {
         vec2f pos;
@@ -135,9 +122,10 @@ private:
     };
 
     static QRect rectangleOf(const DisplayWidget* view);
-    bool paintViews(bool reusePictures);
-    PicturePlan planPictures(bool reusePictures);
-    void storePictures(const std::vector<std::pair<DisplayWidget*, QRegion>>& drawn);
+    static PicturePlanner::Key pictureKeyOf(DisplayWidget* view);
+    bool paintFrame();
+    PicturePlanner::Frame beginFrame(bool reusePictures);
+    std::vector<QRegion> drawFrame(const PicturePlanner::Frame& frame);
     QRegion paintView(DisplayWidget* view);
     void redrawSpilledText(DisplayWidget* view);
     void inViewState(DisplayWidget* view, const std::function<void()>& draw);
@@ -157,11 +145,8 @@ private:
     FileNameAsker fileNameAsker;
     MenuRunner menuRunner;
     ViewPictureCache pictures;
+    PicturePlanner planner;
     bool repaintingMarkedViewsOnly = false;
-    bool buffersShown = false;
-    bool painting = false;
-    bool changedWhilePainting = false;
-    uint64_t registryChangesSeen = 0;
     DisplayWidget* paintingView = nullptr;
     QRect paintingRect;
     QRegion paintingFootprint;
