@@ -61,6 +61,7 @@ public:
     // wrong is caught whenever it is shown.
     void setPictureCheck(bool on) { pictureCheck = on; }
     const std::vector<std::string>& getStalePictures() const { return stalePictures; }
+    bool keepsPictureOf(const DisplayWidget* w) const { return pictures.holds(w); }
 
     bool isCtrlPressed() const { return bCtrlPressed; }
     void setBCtrlPressed(bool pressed) { bCtrlPressed = pressed; }

@@ -540,6 +540,41 @@ TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
     EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
 }
 
+// Hidden, A has an empty rectangle and B takes its place: frames for C then leave both alone.
+TEST_F(ViewportTest, AHiddenViewTakesNoNeighbourAlongInLaterFrames) {
+    show();
+    a->setGeometry(0, 0, 0, 0);
+    b->setGeometry(0, 0, 200, 300);
+    viewport->updateGL();
+    const int aBefore = a->displayCount, bBefore = b->displayCount;
+    for (int frame = 0; frame < 3; ++frame)
+        c->redraw();
+    EXPECT_EQ(a->displayCount, aBefore);
+    EXPECT_EQ(b->displayCount, bBefore);
+    EXPECT_EQ(viewport->framePixel(100, 75), QColor(0, 255, 0));
+    EXPECT_FALSE(viewport->keepsPictureOf(a.get()));
+}
+
+// C's label reaches into B; once C is removed, B is shown without it and C's picture is freed.
+TEST_F(ViewportTest, ARemovedViewLeavesNeitherItsLabelNorItsPictureBehind) {
+    viewport->renderTexts = true;
+    c->label = "Harbour Point";
+    c->labelPos = makeVec2f(-40, 220);
+    show();
+    c->redraw();
+    ASSERT_NE(viewport->framePixel(185, 225), QColor(0, 255, 0));  // under the label
+    ASSERT_TRUE(viewport->keepsPictureOf(c.get()));
+    ASSERT_TRUE(viewport->removeChild("C"));
+    EXPECT_FALSE(viewport->keepsPictureOf(c.get()));
+    const int bBefore = b->displayCount;
+    a->redraw();
+    EXPECT_GT(b->displayCount, bBefore);
+    EXPECT_EQ(viewport->framePixel(185, 225), QColor(0, 255, 0));
+    viewport->setPictureCheck(true);
+    a->redraw();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+}
+
 TEST_F(ViewportTest, RemovingAViewForgetsEveryPointerToIt) {
     a->addMenuItem("Remove", true, makeVec4f(0, 0, 0, 0));
     press(50, 50, Qt::LeftButton);  // A holds the mouse and the keys
