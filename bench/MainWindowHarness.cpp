@@ -145,6 +145,11 @@ void MainWindowHarness::setExactGrouping(bool exact) {
     settle();
 }
 
+void MainWindowHarness::hideAggregationView(bool hide) {
+    DataManager::sharedManager()->setBoolValue("Agg Display.Hide View", hide);
+    settle();
+}
+
 QImage MainWindowHarness::grab() {
     viewport().updateGL();
     return QGuiApplication::primaryScreen()->grabWindow(viewport().winId()).toImage();

@@ -37,6 +37,8 @@ public:
     bool selectHeaviestPlace();
     bool compareWithNetwork(int network);
     void setExactGrouping(bool exact);
+    // The aggregation view's "Hide View": the dependency view then takes the whole right column.
+    void hideAggregationView(bool hide);
 
     // Runs the event loop until no animation is running.
     void settle();

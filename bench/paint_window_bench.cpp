@@ -1,7 +1,7 @@
 // Paint times and resident memory of the real main window, per view, for the whole viewport, and
 // for the viewport frame one view asks for when it changes (a drag, hover or animation step), in
 // the states a user reaches one after another: start, a place selected and traced, Compare
-// Network on, exact grouping on. Run under Xvfb from build/bin:
+// Network on, exact grouping on, the aggregation view hidden. Run under Xvfb from build/bin:
 //   xvfb-run -a -s "-screen 0 1600x900x24" ./paint_window_bench [--data ROOT] [--repeats N] [--grab DIR]
 //   ./paint_window_bench --compare BEFORE_DIR AFTER_DIR
 // --data ROOT runs on ROOT/data instead of the repository's data/ (e.g. a --scale 4 set); --grab
@@ -204,5 +204,7 @@ int main(int argc, char** argv) {
     measureState(harness, "compare", options);
     harness.setExactGrouping(true);
     measureState(harness, "exact", options);
+    harness.hideAggregationView(true);
+    measureState(harness, "hidden", options);
     return 0;
 }
