@@ -3,7 +3,6 @@
 #include "ViewportWidget.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include <QAction>
@@ -24,6 +23,7 @@
 #include "DataManager.h"
 #include "Diagnostics.h"
 #include "ImageSaving.h"
+#include "PictureComparison.h"
 
 namespace {
 const int kSwatchSize = 20;
@@ -68,37 +68,6 @@ QString withImageSuffix(const QString& path) {
 
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
-}
-
-// The pixels of an area (frame pixels, origin at the bottom left) in which two RGBA frames differ.
-std::vector<QPoint> differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
-                                    int frameWidth, const QRect& area) {
-    std::vector<QPoint> differing;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const size_t at = (size_t(y) * size_t(frameWidth) + size_t(x)) * 4;
-            if (!std::equal(a.begin() + long(at), a.begin() + long(at + 4), b.begin() + long(at)))
-                differing.emplace_back(x, y);
-        }
-    }
-    return differing;
-}
-
-// The software renderer does not draw a view quite the same twice: where its immediate-mode buffer
-// fills up in the middle of a line strip or loop, the joint's pixel may come out lighter or darker,
-// and where that happens depends on everything submitted before. Two full redraws in a row differ
-// so, by a lone pixel here and there. A view shown from another picture differs by shapes: pixels
-// that touch, or more of them than such joints account for.
-bool showsAnotherPicture(const std::vector<QPoint>& differing) {
-    const size_t loneJointsAtMost = 8;
-    if (differing.size() > loneJointsAtMost)
-        return true;
-    for (size_t i = 0; i < differing.size(); ++i)
-        for (size_t j = i + 1; j < differing.size(); ++j)
-            if (std::abs(differing[i].x() - differing[j].x()) <= 1 &&
-                std::abs(differing[i].y() - differing[j].y()) <= 1)
-                return true;
-    return false;
 }
 }  // namespace
 
@@ -323,24 +292,40 @@ void ViewportWidget::inViewState(DisplayWidget* view, const std::function<void()
     glPopAttrib();
 }
 
-void ViewportWidget::checkPicturesAgainstAFreshFrame() {
-    const int w = width();
-    const int h = height();
-    std::vector<unsigned char> reused(size_t(w) * size_t(h) * 4), fresh(reused.size());
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, reused.data());
-    // The fresh frame keeps no picture, and the views' spilled text stays that of their pictures.
+// The frame as drawn, its rows bottom-up as frame pixels count them.
+QImage ViewportWidget::readFrame() {
+    QImage frame(width(), height(), QImage::Format_RGBA8888);
+    glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+    return frame;
+}
+
+// A frame of views drawn afresh, which keeps no picture: those kept stay the ones later frames copy
+// back, and so does the text they spilled.
+QImage ViewportWidget::drawFreshFrame() {
     const auto keptSpills = spilledTexts;
     drawFrame(beginFrame(false));
     planner.endCheckFrame(DataManager::sharedManager()->getChangeCount());
     spilledTexts = keptSpills;
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, fresh.data());
-    const QRect frame(0, 0, w, h);
-    for (auto& child : children) {
-        const QRect area = rectangleOf(child.second).intersected(frame);
-        if (showsAnotherPicture(differingPixels(reused, fresh, w, area)))
+    return readFrame();
+}
+
+// A view that differs from its fresh drawing is compared with a second one too, which varies from
+// the first where the renderer varies by itself.
+void ViewportWidget::checkPicturesAgainstAFreshFrame() {
+    const QImage shown = readFrame();
+    const QImage fresh = drawFreshFrame();
+    QImage freshAgain;
+    auto showsAnother = [&](const QRect& area) {
+        if (!showsAnotherPicture(pixelsUnlikeAll(shown, {&fresh}, area)))
+            return false;
+        if (freshAgain.isNull())
+            freshAgain = drawFreshFrame();
+        return showsAnotherPicture(pixelsUnlikeAll(shown, {&fresh, &freshAgain}, area));
+    };
+    for (auto& child : children)
+        if (showsAnother(rectangleOf(child.second)))
             stalePictures.push_back(child.first);
-    }
-    if (stalePictures.empty() && showsAnotherPicture(differingPixels(reused, fresh, w, frame)))
+    if (stalePictures.empty() && showsAnother(shown.rect()))
         stalePictures.push_back("outside the views");
 }
 

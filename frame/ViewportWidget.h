@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <QGLWidget>
+#include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -132,6 +133,8 @@ private:
     void inViewState(DisplayWidget* view, const std::function<void()>& draw);
     bool widenFootprint(int x, int baselineY, const QString& line, const QFont& font);
     QRect framePixels(const QRect& textRect, int x, int baselineY, int margin) const;
+    QImage readFrame();
+    QImage drawFreshFrame();
     void checkPicturesAgainstAFreshFrame();
 
     std::map<std::string, DisplayWidget*> children;

@@ -1,6 +1,8 @@
 // A hurried user in a box: the real main window on a small generated data set receives a seeded
 // random stream of clicks, drags, wheel turns, context-menu choices, Ctrl+S and panel edits, all
-// through Qt's own event delivery, and the window's invariants are checked after every event.
+// through Qt's own event delivery, and the window system's own requests for the frame (another
+// window laid over part of it and taken away, the window unmapped and mapped again); the window's
+// invariants are checked after every event.
 //
 // MOXVIEW_RANDOM_SEED and MOXVIEW_RANDOM_EVENTS choose the seed (default 15) and the number of
 // events (default 2000). A failure, a crash or a sanitizer report names the seed and the index of
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -22,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWidget>
 #include <QtTest/QTest>
 
 #include <csignal>
@@ -194,10 +198,12 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The random user.
 
-class RandomUser {
+class RandomUser : public QObject {
 public:
     RandomUser(MoxviewMainWindow& window, uint64_t seed)
-        : window(window), viewport(window.getViewport()), random(seed) {}
+        : window(window), viewport(window.getViewport()), random(seed) {
+        viewport->installEventFilter(this);
+    }
 
     // Performs one random action; returns what it did.
     std::string act() {
@@ -238,8 +244,12 @@ private:
             useTimeSlider();
         else if (kind < 60)
             saveWithDialogDismissed();
-        else if (kind < 84)
+        else if (kind < 81)
             editPanel();
+        else if (kind < 83)
+            coverPartOfTheWindow();
+        else if (kind < 84)
+            unmapAndMapTheWindow();
         else if (kind < 92)
             clickTableRow();
         else if (kind < 95)
@@ -427,6 +437,49 @@ private:
         count("key");
         description << " " << int(key);
         QTest::keyClick(viewport, key);
+    }
+
+    // --- The window system ------------------------------------------------------------------
+
+    // Another window over a part of the viewport, then taken away: the window system asks for the
+    // uncovered part again, and the viewport answers from its kept pictures.
+    void coverPartOfTheWindow() {
+        const QPoint corner = randomPoint(-40, viewport->width() - 20, -40, viewport->height() - 20);
+        const QSize size(uniform(20, 500), uniform(20, 500));
+        count("cover");
+        description << " " << size.width() << "x" << size.height() << " at (" << corner.x() << ", "
+                    << corner.y() << ")";
+        QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        cover.setAttribute(Qt::WA_ShowWithoutActivating);
+        cover.setGeometry(QRect(viewport->mapToGlobal(corner), size));
+        cover.show();
+        if (!QTest::qWaitForWindowExposed(&cover))
+            return;
+        const int paintsBefore = viewportPaints;
+        cover.hide();
+        waitForViewportPaint(paintsBefore);
+    }
+
+    void unmapAndMapTheWindow() {
+        count("unmap and map");
+        window.hide();
+        settle();
+        const int paintsBefore = viewportPaints;
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        waitForViewportPaint(paintsBefore);
+        window.activateWindow();
+    }
+
+    // The window system's requests reach the viewport as paint events.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == viewport && event->type() == QEvent::Paint)
+            ++viewportPaints;
+        return false;
+    }
+    void waitForViewportPaint(int paintsBefore) {
+        if (!QTest::qWaitFor([&] { return viewportPaints > paintsBefore; }, 1000))
+            ++counts["no repaint asked for"];
     }
 
     void letAnimationRun() {
@@ -648,6 +701,7 @@ private:
     std::ostringstream description;
     std::map<std::string, int> counts;
     int answerToken = 0;
+    int viewportPaints = 0;
 };
 
 }  // namespace
@@ -689,6 +743,15 @@ TEST(MainWindowRandomInput, EveryEventKeepsTheSelectionsTableAndNetworkConsisten
                    (unsigned long long)(i + 1));
             fflush(stdout);
         }
+    }
+
+    // A picture kept wrong may show only in a later frame: the window system asks for the frame
+    // twice more, with nothing changed in between, so that at the latest the second one is made
+    // of kept pictures alone.
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        viewport->repaint();
+        ASSERT_EQ(viewport->getStalePictures(), std::vector<std::string>())
+            << "views shown from a stale picture; seed " << seed << ", after the last event";
     }
 
     std::ostringstream summary;

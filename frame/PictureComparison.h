@@ -1,0 +1,28 @@
+// For the tests' picture check: whether a view shown from a kept picture shows another picture than
+// a fresh drawing of it, or only the software renderer's own variation.
+//
+// The renderer does not draw a view quite the same twice: where its immediate-mode buffer fills up
+// in the middle of a line strip or loop, the joint's pixel or two may come out lighter or darker,
+// and where that happens depends on everything submitted before, in earlier frames too, so that a
+// view's full redraws may alternate between variants. So a pixel in which a kept picture matches
+// one of two fresh drawings does not count, and of the others a joint's pixel or two do not either.
+// A picture that went stale differs by shapes: more pixels that touch, or more pixels than a few
+// joints account for.
+#ifndef MOXVIEW_PICTURE_COMPARISON_H
+#define MOXVIEW_PICTURE_COMPARISON_H
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <vector>
+
+// The pixels of the area in which `shown` matches none of the fresh drawings; all images are of one
+// size, 32 bits a pixel.
+std::vector<QPoint> pixelsUnlikeAll(const QImage& shown, const std::vector<const QImage*>& fresh,
+                                    const QRect& area);
+
+// Whether such pixels are more than the renderer's varying joints.
+bool showsAnotherPicture(const std::vector<QPoint>& differing);
+
+#endif
