@@ -531,11 +531,11 @@ TEST_F(ViewportTest, ALabelOverAnEdgeTakesAlongOnlyTheViewItReaches) {
     EXPECT_EQ(viewport->framePixel(100, 225), QColor(255, 255, 0));
 
     // C's picture, kept again from a frame that drew only its label anew, holds the new B beneath
-    // the label: a later frame that copies C back whole shows no trace of the old B.
-    viewport->setPictureCheck(false);
+    // the label: a later frame that copies C back whole shows no trace of the old B. The check's
+    // own full redraws keep no picture, or they would hide a picture kept wrong.
     b->color = makeVec4f(1, 0, 1, 1);
     b->redraw();
-    viewport->setPictureCheck(true);
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
     a->redraw();
     EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
 }
