@@ -6,11 +6,13 @@
 #ifndef MOXVIEW_TEXT_PARSING_H
 #define MOXVIEW_TEXT_PARSING_H
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Reads the whole file into text; false, after open_file's message, when it cannot be opened.
+// Reads the whole file into text, from after a byte-order mark as open_file leaves it; false, after
+// open_file's message, when it cannot be opened.
 bool readWholeFile(char const* path, std::string& text);
 
 // Walks a text line by line. A line excludes its '\n' and a '\r' before it; a last line without
@@ -64,6 +66,17 @@ private:
     int numLines = 0;
     int firstLine = 0;
 };
+
+// One kind of line that a reader left out, and what to call it in the file's summary line.
+struct SkippedLineKind {
+    MalformedLines const& lines;
+    char const* what;
+};
+
+// One summary line for the lines of a file that were not used: "Lines of <path> skipped: N <what>
+// (first: line L); M <what> (first: line K)." naming only the kinds that occurred; nothing when
+// none did.
+void reportSkippedLines(char const* path, std::initializer_list<SkippedLineKind> kinds);
 
 enum class FirstLine { data, header };
 
