@@ -38,7 +38,8 @@ std::string_view trimBlanks(std::string_view text);
 std::string_view nextField(std::string_view& text, char separator);
 
 // Prefix readers: skip blanks, read one number and advance text past it. On failure text is
-// left as it was. An int that overflows, and a float that is not finite, do not parse.
+// left as it was. An int that overflows, and a real beyond its type's range, do not parse; a real
+// too small for its type reads as a zero of its sign.
 bool readIntPrefix(std::string_view& text, int& value);
 bool readFloatPrefix(std::string_view& text, float& value);
 bool readDoublePrefix(std::string_view& text, double& value);
