@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "CacheFileWriter.h"
 #include "Diagnostics.h"
 #include "TextParsing.h"
 
@@ -307,9 +309,6 @@ void HighOrderNetworkData::readHONode(std::stringstream& text, std::vector<int>&
 
 bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
                                     std::map<vec2i, float> const& edges, char const* path) {
-    std::ofstream file;
-    if (!open_file(file, path, false))
-        return false;
     std::string text;
     char weight[32];
     int const numNodes = int(nodes.size());
@@ -327,8 +326,7 @@ bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
         text += weight;
         text += '\n';
     }
-    file << text;
-    return bool(file);
+    return CacheFileWriter(path).write(text);
 }
 
 namespace {
@@ -404,13 +402,87 @@ void HighOrderNetworkData::average(std::vector<std::map<vec2i, float>> const& ma
 
     out.clear();
     for (size_t first = 0; first < weights.size();) {
-        float sum = 0.0f;
+        // In double: two weights near the largest float would add up to infinity in float.
+        double sum = 0.0;
         size_t last = first;
         for (; last < weights.size() && !(weights[first].key < weights[last].key); ++last)
-            sum += weights[last].weight;
-        out.emplace_hint(out.end(), weights[first].key, sum / float(last - first));
+            sum += double(weights[last].weight);
+        out.emplace_hint(out.end(), weights[first].key, float(sum / double(last - first)));
         first = last;
     }
+}
+
+namespace {
+
+// The file holds six significant digits of each weight.
+bool sameAverageWeight(float const& stored, double const& average) {
+    double const scale = std::max(std::fabs(average), double(std::numeric_limits<float>::min()));
+    return std::fabs(double(stored) - average) <= 1e-5 * scale;
+}
+
+// Why edges is not the average of maps, or empty when it is: it must hold every edge of every map
+// and no other, each with the average weight of the maps that have it. One walk in key order over
+// all maps at once, as average() would compute it but without building it.
+std::string averageMismatch(std::vector<std::map<vec2i, float>> const& maps,
+                            std::map<vec2i, float> const& edges, std::vector<HighOrderNode> const& nodes) {
+    auto edgeText = [&](vec2i const& key) { return nodes[key.x].toString() + "," + nodes[key.y].toString(); };
+    auto lacking = [&](vec2i const& key) {
+        return "it lacks the edge " + edgeText(key) + " of the networks";
+    };
+    std::vector<std::map<vec2i, float>::const_iterator> next;
+    for (auto const& map : maps)
+        next.push_back(map.begin());
+    for (auto const& [key, weight] : edges) {
+        double sum = 0.0;
+        int count = 0;
+        for (size_t k = 0; k < maps.size(); ++k) {
+            auto& edge = next[k];
+            if (edge == maps[k].end() || key < edge->first)
+                continue;
+            if (edge->first < key)
+                return lacking(edge->first);
+            sum += double(edge->second);
+            ++count;
+            ++edge;
+        }
+        if (count == 0)
+            return "it has the edge " + edgeText(key) + ", which no network has";
+        double const mean = sum / count;
+        if (!sameAverageWeight(weight, mean)) {
+            char numbers[64];
+            snprintf(numbers, sizeof(numbers), "%g where the networks average %g", double(weight), mean);
+            return "its edge " + edgeText(key) + " weighs " + numbers;
+        }
+    }
+    for (size_t k = 0; k < maps.size(); ++k)
+        if (next[k] != maps[k].end())
+            return lacking(next[k]->first);
+    return std::string();
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
+    if (!readMox(nodeIndex, averageEdges, path.c_str()))
+        return false;
+    std::string problem;
+    if (nodeIndex.size() > nodes.size()) {
+        // The file's own nodes were numbered after those of the networks; they must not stay in the
+        // shared index, where they would get attribute slots and count as nodes of the data set.
+        int const firstForeign = int(nodes.size());
+        for (auto entry = nodeIndex.begin(); entry != nodeIndex.end();) {
+            if (entry->second == firstForeign)
+                problem = "it names the node " + entry->first.toString() + ", which no network has";
+            entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
+        }
+    } else {
+        problem = averageMismatch(networkEdges, averageEdges, nodes);
+    }
+    if (problem.empty())
+        return true;
+    printMessage("The average network %s does not fit the networks (%s).\n", path.c_str(), problem.c_str());
+    averageEdges.clear();
+    return false;
 }
 
 namespace {
@@ -496,7 +568,7 @@ bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string cons
     printMessage("Finished.\n");
 
     printMessage("Reading average network.\n");
-    if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
+    if (!readAverageNetwork(averagePath)) {
         printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);
         writeMox(nodes, averageEdges, averagePath.c_str());
