@@ -420,30 +420,33 @@ bool sameAverageWeight(float const& stored, double const& average) {
     return std::fabs(double(stored) - average) <= 1e-5 * scale;
 }
 
-// Why edges is not the average of maps, or empty when it is: it must hold every edge of every map
-// and no other, each with the average weight of the maps that have it. One walk in key order over
-// all maps at once, as average() would compute it but without building it.
-std::string averageMismatch(std::vector<std::map<vec2i, float>> const& maps,
+// Why edges is not the average of the networks, or empty when it is: it must hold every edge of
+// every network and no other, each with the average weight of the networks that have it. A network
+// read from a file lists its edges in ascending (source, target) order, so one walk over all lists
+// at once finds the weights of each edge, as average() would, without building anything; the lists
+// lie in contiguous memory where the edge maps do not, which keeps the walk quick.
+std::string averageMismatch(std::vector<std::vector<HighOrderEdge> const*> const& networkEdges,
                             std::map<vec2i, float> const& edges, std::vector<HighOrderNode> const& nodes) {
     auto edgeText = [&](vec2i const& key) { return nodes[key.x].toString() + "," + nodes[key.y].toString(); };
     auto lacking = [&](vec2i const& key) {
         return "it lacks the edge " + edgeText(key) + " of the networks";
     };
-    std::vector<std::map<vec2i, float>::const_iterator> next;
-    for (auto const& map : maps)
-        next.push_back(map.begin());
+    std::vector<size_t> next(networkEdges.size(), 0);
     for (auto const& [key, weight] : edges) {
         double sum = 0.0;
         int count = 0;
-        for (size_t k = 0; k < maps.size(); ++k) {
-            auto& edge = next[k];
-            if (edge == maps[k].end() || key < edge->first)
+        for (size_t k = 0; k < networkEdges.size(); ++k) {
+            if (next[k] == networkEdges[k]->size())
                 continue;
-            if (edge->first < key)
-                return lacking(edge->first);
-            sum += double(edge->second);
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            vec2i const edgeKey = makeVec2i(edge.from, edge.to);
+            if (key < edgeKey)
+                continue;
+            if (edgeKey < key)
+                return lacking(edgeKey);
+            sum += double(edge.weight);
             ++count;
-            ++edge;
+            ++next[k];
         }
         if (count == 0)
             return "it has the edge " + edgeText(key) + ", which no network has";
@@ -454,9 +457,11 @@ std::string averageMismatch(std::vector<std::map<vec2i, float>> const& maps,
             return "its edge " + edgeText(key) + " weighs " + numbers;
         }
     }
-    for (size_t k = 0; k < maps.size(); ++k)
-        if (next[k] != maps[k].end())
-            return lacking(next[k]->first);
+    for (size_t k = 0; k < networkEdges.size(); ++k)
+        if (next[k] != networkEdges[k]->size()) {
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            return lacking(makeVec2i(edge.from, edge.to));
+        }
     return std::string();
 }
 
@@ -476,7 +481,10 @@ bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
             entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
         }
     } else {
-        problem = averageMismatch(networkEdges, averageEdges, nodes);
+        std::vector<std::vector<HighOrderEdge> const*> edgeLists;
+        for (auto const& network : networks)
+            edgeLists.push_back(&network->getEdges());
+        problem = averageMismatch(edgeLists, averageEdges, nodes);
     }
     if (problem.empty())
         return true;
