@@ -115,8 +115,8 @@ protected:
     bool readDirectory(char const* dir);
     void computeDifferencesBetweenNetworks();
     // The shared part of every data set's loading, with its progress lines: the directory, the
-    // average network (written when missing), the node attributes and the differences. False
-    // after a fatal error.
+    // average network (written when missing or when it does not fit the networks), the node
+    // attributes and the differences. False after a fatal error.
     bool loadNetworks(std::string const& dir, std::string const& averagePath, std::string const& attribPath);
     // Reads the average network file into averageEdges; false when the file is missing, or when it
     // is not the average of the networks (a file of other data, or one older than a network file),

@@ -2,6 +2,7 @@
 #include "CacheFileWriter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ TEST(CacheFileWriter, ReplacesTheFileAndLeavesNothingBesideIt) {
     EXPECT_EQ(folder.read("cache.csv"), "new\n");
     EXPECT_EQ(folder.read("fresh.csv"), "first\n");
     EXPECT_EQ(folder.entryNames(), (Names{"cache.csv", "fresh.csv"}));
+}
+
+// Two programs writing one cache each write a file of their own; a name already taken, as one left
+// by an earlier process with the same id, is stepped over and left alone.
+TEST(CacheFileWriter, ATemporaryNameThatIsTakenIsLeftAlone) {
+    TempFolder folder;
+    std::string const taken = ".cache.csv." + std::to_string(getpid()) + "-0.tmp";
+    folder.write(taken, "another writer's\n");
+    MessageCapture output;
+    EXPECT_TRUE(CacheFileWriter(folder.path() + "cache.csv").write("mine\n"));
+
+    EXPECT_EQ(output.take(), "");
+    EXPECT_EQ(folder.read("cache.csv"), "mine\n");
+    EXPECT_EQ(folder.read(taken), "another writer's\n");
+    EXPECT_EQ(folder.entryNames(), (Names{taken, "cache.csv"}));
 }
 
 // A disk that fills up part-way: the file keeps what it had, or stays missing, never a part.
