@@ -655,7 +655,7 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     std::string const mark = "\xEF\xBB\xBF";
     TempFolder folder;
     folder.write("a.csv", mark + "1,2,4\n2,1,1\n");
-    folder.write("avg_network.csv", mark + "1,2,2\n");
+    folder.write("avg_network.csv", mark + "1,2,4\n2,1,1\n");
     folder.write("attribs.csv", mark + "1,0.5,1.5,3\n2,2.5,3.5,4\n");
     folder.write("meta.json", mark + metaOf({"a.csv"}));
     std::unique_ptr<TenPlaces> data;
@@ -665,7 +665,7 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     EXPECT_EQ(output, networkLoadingOutput(folder.path(), false));
     EXPECT_EQ(edgeList(data->getNetworkEdges(0)),
               (std::vector<std::tuple<int, int, float>>{{0, 1, 4.0f}, {1, 0, 1.0f}}));
-    EXPECT_EQ(edgeList(data->getAverageEdges()), (std::vector<std::tuple<int, int, float>>{{0, 1, 2.0f}}));
+    EXPECT_EQ(edgeList(data->getAverageEdges()), edgeList(data->getNetworkEdges(0)));
     EXPECT_EQ(data->getHONodePositions()[0].x, 0.5f);
     EXPECT_EQ(data->getHONodeGroups()[0], 3);
     EXPECT_EQ(data->getHONodeGroups()[1], 4);
