@@ -396,8 +396,7 @@ TEST(DataSetFiles, AverageOfLargeWeightsIsFiniteAndTakenAtTheNextStart) {
     folder.write("b.csv", "1,2,1\n2,3,3e38\n");
     folder.write("c.csv", "1,2,2\n");
     folder.write("attribs.csv", "");
-    std::string firstOutput;
-    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &firstOutput);
+    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
     EXPECT_EQ(edgeWeight(first->getAverageEdges(), 1, 2), 3e38f);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,1.33333\n2,3,3e+38\n");
 
