@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "CacheFileWriter.h"
 #include "Diagnostics.h"
 #include "TextParsing.h"
 
@@ -127,6 +130,14 @@ bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std:
     return true;
 }
 
+// One line per network, however many nodes it concerns: one extreme weight can make dozens.
+void reportAbnormalDistributions(HighOrderNetwork const& network, std::string const& path) {
+    std::set<int> const& abnormal = network.getAbnormalDistributionNodes();
+    if (!abnormal.empty())
+        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n", path.c_str(),
+                     int(abnormal.size()), abnormal.size() == 1 ? "" : "s", *abnormal.begin());
+}
+
 }  // namespace
 
 bool HighOrderNetworkData::readMetaFile(std::string const& metaPath, std::vector<std::string>& entries,
@@ -167,10 +178,11 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
 
     keysInNumberOrder(nodeIndex, nodes);
 
-    for (auto const& edges : networkEdges) {
+    for (size_t k = 0; k < networkEdges.size(); ++k) {
         HighOrderNetwork* network = new HighOrderNetwork();
-        network->setNetwork(nodes, edges);
+        network->setNetwork(nodes, networkEdges[k]);
         networks.push_back(network);
+        reportAbnormalDistributions(*network, std::string(dir) + entries[k]);
     }
     return true;
 }
@@ -192,14 +204,18 @@ struct NetworkLine {
     int lineNumber;
 };
 
-// The lines in key order, the later of two lines with the same key alone kept.
-std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines) {
+// The lines in key order, the later of two lines with the same key alone kept; the earlier ones
+// are counted as replaced.
+std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines, MalformedLines& replaced) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](NetworkLine const& a, NetworkLine const& b) { return a.key < b.key; });
     size_t numKept = 0;
-    for (size_t k = 0; k < lines.size(); ++k)
+    for (size_t k = 0; k < lines.size(); ++k) {
         if (k + 1 == lines.size() || lines[k].key < lines[k + 1].key)
             lines[numKept++] = lines[k];
+        else
+            replaced.add(lines[k].lineNumber);
+    }
     lines.resize(numKept);
     return lines;
 }
@@ -224,19 +240,6 @@ void storeEdges(std::vector<NetworkLine> const& lines, std::map<vec2i, float>& e
     }
 }
 
-// One summary line for the lines of a network file that were not used.
-void reportSkippedLines(char const* path, MalformedLines const& badWeights,
-                        MalformedLines const& unknownPlaces) {
-    std::string parts;
-    if (badWeights.count() > 0)
-        parts = badWeights.describe("with a weight that is missing, not a number, not positive or too large");
-    if (unknownPlaces.count() > 0)
-        parts += (parts.empty() ? "" : "; ") +
-                 unknownPlaces.describe("with a node that names no place of the data set");
-    if (!parts.empty())
-        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
-}
-
 }  // namespace
 
 bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map<vec2i, float>& edges,
@@ -244,6 +247,10 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     std::string text;
     if (!readWholeFile(path, text))
         return false;
+    if (isBlankText(text)) {
+        printMessage("Empty network file: %s; the network has no edges.\n", path);
+        return true;
+    }
 
     // Most node texts recur on many lines: each distinct text is parsed and tested once.
     std::unordered_map<std::string_view, NodeText> seen;
@@ -261,17 +268,18 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     // Edge lines are rarely shorter than 8 characters; the guess never takes more than twice the
     // text's size.
     accepted.reserve(text.size() / 8);
-    MalformedLines badWeights, unknownPlaces;
+    MalformedLines badWeights, unknownPlaces, noNodes, replaced;
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
+        if (isBlankText(line))
+            continue;
         NodeText& source = lookUp(nextField(line, ','));
         NodeText& target = lookUp(nextField(line, ','));
         if (!source.valid || !target.valid) {
-            // A header or an empty line has no node id at all and is no edge; a line with an id
-            // whose node names a place the data set does not have, or no place, is an edge lost.
-            if (source.hasId || target.hasId)
-                unknownPlaces.add(lines.lineNumber());
+            // A line with an id whose node names a place the data set does not have is an edge
+            // lost; one without any id (a header, or ids in quotes) may be one as well.
+            (source.hasId || target.hasId ? unknownPlaces : noNodes).add(lines.lineNumber());
             continue;
         }
         float weight = 0.0f;
@@ -287,8 +295,12 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
             target.number = getItemIndex(index, target.node);
         accepted.push_back(NetworkLine{makeVec2i(source.number, target.number), weight, lines.lineNumber()});
     }
-    storeEdges(latestLinePerKey(std::move(accepted)), edges, badWeights);
-    reportSkippedLines(path, badWeights, unknownPlaces);
+    storeEdges(latestLinePerKey(std::move(accepted), replaced), edges, badWeights);
+    reportSkippedLines(
+        path, {{badWeights, "with a weight that is missing, not a number, not positive or too large"},
+               {unknownPlaces, "with a node that names no place of the data set"},
+               {noNodes, "with no node in the first two fields"},
+               {replaced, "replaced by a later line with the same two nodes"}});
     return true;
 }
 
@@ -307,9 +319,6 @@ void HighOrderNetworkData::readHONode(std::stringstream& text, std::vector<int>&
 
 bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
                                     std::map<vec2i, float> const& edges, char const* path) {
-    std::ofstream file;
-    if (!open_file(file, path, false))
-        return false;
     std::string text;
     char weight[32];
     int const numNodes = int(nodes.size());
@@ -327,8 +336,7 @@ bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
         text += weight;
         text += '\n';
     }
-    file << text;
-    return bool(file);
+    return CacheFileWriter(path).write(text);
 }
 
 namespace {
@@ -359,27 +367,37 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
                                           std::map<HighOrderNode, int>& index, char const* path) {
     positions.resize(index.size(), makeVec2f(0.0f, 0.0f));
     groups.resize(index.size(), 0);
+    std::string text;
+    if (!readWholeFile(path, text))
+        return false;
     std::map<int, int> rowCounts;
+    MalformedLines badNumbers, unknownNodes;
     HighOrderNode node;
-    auto readNodeAttribs = [&](std::string_view line) {
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (isBlankText(line))
+            continue;
         parseNodeText(nextField(line, ','), node.path);
         auto found = index.find(node);
-        if (found == index.end())
-            return true;
+        if (found == index.end()) {
+            unknownNodes.add(lines.lineNumber());
+            continue;
+        }
         float x = 0.0f, y = 0.0f;
         int group = 0;
         if (!(readFloatPrefix(line, x) && skipSeparator(line) && readFloatPrefix(line, y) &&
-              skipSeparator(line) && readIntPrefix(line, group)))
-            return false;
+              skipSeparator(line) && readIntPrefix(line, group))) {
+            badNumbers.add(lines.lineNumber());
+            continue;
+        }
         int id = found->second;
         positions[id] = makeVec2f(x, y);
         groups[id] = group;
         ++rowCounts[group];
-        return true;
-    };
-    if (!readTableLines(path, FirstLine::data, "A position or group that is not a number",
-                        "those lines are skipped", readNodeAttribs))
-        return false;
+    }
+    reportSkippedLines(path, {{badNumbers, "with a position or group that is not a number"},
+                              {unknownNodes, "with a node that no network has"}});
     rankGroups(groups, rowCounts);
     return true;
 }
@@ -404,13 +422,95 @@ void HighOrderNetworkData::average(std::vector<std::map<vec2i, float>> const& ma
 
     out.clear();
     for (size_t first = 0; first < weights.size();) {
-        float sum = 0.0f;
+        // In double: two weights near the largest float would add up to infinity in float.
+        double sum = 0.0;
         size_t last = first;
         for (; last < weights.size() && !(weights[first].key < weights[last].key); ++last)
-            sum += weights[last].weight;
-        out.emplace_hint(out.end(), weights[first].key, sum / float(last - first));
+            sum += double(weights[last].weight);
+        out.emplace_hint(out.end(), weights[first].key, float(sum / double(last - first)));
         first = last;
     }
+}
+
+namespace {
+
+// The file holds six significant digits of each weight.
+bool sameAverageWeight(float const& stored, double const& average) {
+    double const scale = std::max(std::fabs(average), double(std::numeric_limits<float>::min()));
+    return std::fabs(double(stored) - average) <= 1e-5 * scale;
+}
+
+// Why edges is not the average of the networks, or empty when it is: it must hold every edge of
+// every network and no other, each with the average weight of the networks that have it. A network
+// read from a file lists its edges in ascending (source, target) order, so one walk over all lists
+// at once finds the weights of each edge, as average() would, without building anything; the lists
+// lie in contiguous memory where the edge maps do not, which keeps the walk quick.
+std::string averageMismatch(std::vector<std::vector<HighOrderEdge> const*> const& networkEdges,
+                            std::map<vec2i, float> const& edges, std::vector<HighOrderNode> const& nodes) {
+    auto edgeText = [&](vec2i const& key) { return nodes[key.x].toString() + "," + nodes[key.y].toString(); };
+    auto lacking = [&](vec2i const& key) {
+        return "it lacks the edge " + edgeText(key) + " of the networks";
+    };
+    std::vector<size_t> next(networkEdges.size(), 0);
+    for (auto const& [key, weight] : edges) {
+        double sum = 0.0;
+        int count = 0;
+        for (size_t k = 0; k < networkEdges.size(); ++k) {
+            if (next[k] == networkEdges[k]->size())
+                continue;
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            vec2i const edgeKey = makeVec2i(edge.from, edge.to);
+            if (key < edgeKey)
+                continue;
+            if (edgeKey < key)
+                return lacking(edgeKey);
+            sum += double(edge.weight);
+            ++count;
+            ++next[k];
+        }
+        if (count == 0)
+            return "it has the edge " + edgeText(key) + ", which no network has";
+        double const mean = sum / count;
+        if (!sameAverageWeight(weight, mean)) {
+            char numbers[64];
+            snprintf(numbers, sizeof(numbers), "%g where the networks average %g", double(weight), mean);
+            return "its edge " + edgeText(key) + " weighs " + numbers;
+        }
+    }
+    for (size_t k = 0; k < networkEdges.size(); ++k)
+        if (next[k] != networkEdges[k]->size()) {
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            return lacking(makeVec2i(edge.from, edge.to));
+        }
+    return std::string();
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
+    if (!readMox(nodeIndex, averageEdges, path.c_str()))
+        return false;
+    std::string problem;
+    if (nodeIndex.size() > nodes.size()) {
+        // The file's own nodes were numbered after those of the networks; they must not stay in the
+        // shared index, where they would get attribute slots and count as nodes of the data set.
+        int const firstForeign = int(nodes.size());
+        for (auto entry = nodeIndex.begin(); entry != nodeIndex.end();) {
+            if (entry->second == firstForeign)
+                problem = "it names the node " + entry->first.toString() + ", which no network has";
+            entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
+        }
+    } else {
+        std::vector<std::vector<HighOrderEdge> const*> edgeLists;
+        for (auto const& network : networks)
+            edgeLists.push_back(&network->getEdges());
+        problem = averageMismatch(edgeLists, averageEdges, nodes);
+    }
+    if (problem.empty())
+        return true;
+    printMessage("The average network %s does not fit the networks (%s).\n", path.c_str(), problem.c_str());
+    averageEdges.clear();
+    return false;
 }
 
 namespace {
@@ -496,7 +596,7 @@ bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string cons
     printMessage("Finished.\n");
 
     printMessage("Reading average network.\n");
-    if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
+    if (!readAverageNetwork(averagePath)) {
         printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);
         writeMox(nodes, averageEdges, averagePath.c_str());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "DataManager.h"
 #include "Diagnostics.h"
+#include "FileSizeLimit.h"
 #include "HighOrderNetwork.h"
 #include "StubDataSet.h"
 
@@ -115,10 +117,16 @@ TEST(GeographicMapUnits, WebMercatorShiftedAndScaled) {
     EXPECT_NEAR(taxi.y, 34.8f, 0.1f);
 }
 
-TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCamera) {
+// The camera looks at the mean of the located places: neither a gap in the ids nor a location off
+// the map, which would be an infinite or far-away position, moves it away from them.
+TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCameraOnTheLocatedPlaces) {
     std::map<int, vec2f> locations;
     data.getFONodeLocations(locations);
+    locations[5] = makeVec2f(-73.9f, 90.0f);
+    locations[6] = makeVec2f(1e30f, 40.7f);
+    MessageCapture output;
     view->setShippingDataNodePositions(locations);
+    EXPECT_EQ(output.take(), "2 places with a location off the map are not drawn.\n");
 
     ASSERT_EQ(view->getNodePositions().size(), 5u);
     EXPECT_EQ(view->getValidNodes(), std::vector<bool>({true, true, true, false, true}));
@@ -126,8 +134,8 @@ TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCamera) {
     vec2f sum = makeVec2f(0, 0);
     for (const vec2f& p : view->getNodePositions())
         sum += p;
-    EXPECT_NEAR(view->getCameraCenter().x, sum.x / 5.0f, 1e-4f);
-    EXPECT_NEAR(view->getCameraCenter().y, sum.y / 5.0f, 1e-4f);
+    EXPECT_NEAR(view->getCameraCenter().x, sum.x / 4.0f, 1e-4f);
+    EXPECT_NEAR(view->getCameraCenter().y, sum.y / 4.0f, 1e-4f);
     EXPECT_EQ(view->getNodeWeights(), std::vector<float>(5, 1.0f));
 }
 
@@ -219,28 +227,43 @@ TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
     const vec2f a = view->latLonToMap(makeVec2f(-74.0f, 40.70f)) * map_scale_factor;
     const vec2f b = view->latLonToMap(makeVec2f(-73.9f, 40.75f)) * map_scale_factor;
     const vec2f c = view->latLonToMap(makeVec2f(-73.95f, 40.80f)) * map_scale_factor;
-    auto bundle = [](int from, int to, vec2f p, vec2f q) {
+    auto bundle = [](int from, int to, vec2f p, vec2f q, std::vector<vec2f> points = {}) {
         std::ostringstream text;
-        text << from << ' ' << to << " 1\n0 " << p.x << ' ' << p.y << ' ' << q.x << ' ' << q.y << '\n';
+        text << from << ' ' << to << " 1\n" << points.size() << ' ' << p.x << ' ' << p.y;
+        for (const vec2f& point : points)
+            text << ' ' << point.x << ' ' << point.y;
+        text << ' ' << q.x << ' ' << q.y << '\n';
         return text.str();
     };
-    const std::string fits = bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c);
+    // The places span about 0.1 map units: a point 0.03 beyond them is bundling, one 1 beyond is not.
+    const vec2f nearBy = a - makeVec2f(0.03f, 0.0f);
+    const vec2f farAway = a - makeVec2f(1.0f, 0.0f);
     struct Case {
         const char* name;
         std::string text;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"empty", "0\n"},
-        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n"},
-        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c)},
-        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a)},
-        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a)},
+        {"empty", "0\n", "it holds 0 bundles, the network has 3"},
+        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n", "it holds 1 bundles, the network has 3"},
+        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c), "it holds 2 bundles"},
+        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a),
+         "bundle 2 from 2 to 0 is no first-order edge of the network"},
+        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a),
+         "bundle 2 from 1 to 2 is no first-order edge of the network"},
+        {"a bundle repeated in place of another",
+         "3\n" + bundle(A, B, a, b) + bundle(B, C, b, c) + bundle(B, C, b, c),
+         "bundle 2 from 1 to 2 repeats an edge that an earlier bundle has"},
+        {"a point far off the map",
+         "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c, {b, farAway, c}),
+         "bundle 2 from 1 to 2 has a point outside the map"},
     };
     // The same bundles with the right ends are taken as they are.
-    write("fits.edge_bundle", "3\n" + fits);
+    write("fits.edge_bundle", "3\n" + bundle(A, B, a, b, {nearBy}) + bundle(A, B, a, b) + bundle(B, C, b, c));
     View fitting(0, 0, 600, 360, uniqueName());
     EXPECT_EQ(startUp(fitting, "fits.edge_bundle"), "");
-    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 0u);
+    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 1u);
+    EXPECT_EQ(fitting.getEdgeBundles()[1].points.size(), 0u);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +271,7 @@ TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
         View v(0, 0, 600, 360, uniqueName());
         const std::string printed = startUp(v, "other.edge_bundle");
         EXPECT_NE(printed.find("The edge-bundle cache " + path("other.edge_bundle") +
-                               " does not fit the network ("),
+                               " does not fit the network (" + c.reason),
                   std::string::npos)
             << printed;
         EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
@@ -310,9 +333,29 @@ TEST_F(GeographicTest, MalformedCacheIsRebuiltAndReplaced) {
     }
 }
 
-TEST_F(GeographicTest, UnwritableCacheKeepsTheBuiltBundles) {
+TEST_F(GeographicTest, UnwritableCacheKeepsTheBuiltBundlesAndSaysWhy) {
     const std::string printed = startUp(*view, "no-such-folder/bundles.edge_bundle");
-    EXPECT_NE(printed.find("Building Edge Bundles (# 3)"), std::string::npos);
+    EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\nCannot write " +
+                           path("no-such-folder/bundles.edge_bundle") + ": No such file or directory\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(view->getEdgeBundles().size(), 3u);
+}
+
+// A disk that fills up while the cache is written: the old file stays whole and nothing is left
+// beside it; the view draws the bundles it built.
+TEST_F(GeographicTest, CacheWriteThatFailsPartWayKeepsTheOldFile) {
+    write("bundles.edge_bundle", "0\n");
+    std::string printed;
+    {
+        FileSizeLimit limit(100);
+        printed = startUp(*view);
+    }
+    EXPECT_NE(printed.find("Cannot write " + path("bundles.edge_bundle") + ": File too large\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(readLines(path("bundles.edge_bundle")), std::vector<std::string>({"0"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bundles.edge_bundle"}));
     EXPECT_EQ(view->getEdgeBundles().size(), 3u);
 }
 
@@ -335,6 +378,13 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
          false},
         {"odd trailing number and text end a line", "5\n1\n-74 40.7 -73.9 abc 1 2\n", {5}, {1}, {1}, false},
         {"empty file", "", {}, {}, {}, false},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "5\n1\n-74 40.7\n",
+         {5},
+         {1},
+         {1},
+         false},
         {"too few polygon lines", "1 2\n1 2\n-74 40 -73 40\n", {}, {}, {}, true},
         {"negative count", "1\n-1\n", {}, {}, {}, true},
         {"count beyond the file", "1\n2000000000\n-74 40 -73 40\n", {}, {}, {}, true},
@@ -347,6 +397,9 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
         v.readContours(path("nybb.txt").c_str());
         const std::string printed = output.take();
         EXPECT_EQ(printed.find("Malformed outline file") != std::string::npos, c.malformed);
+        EXPECT_EQ(printed == "Empty outline file: " + path("nybb.txt") + "; no outlines read.\n",
+                  *c.text == '\0')
+            << printed;
         EXPECT_EQ(v.getContourGroups(), c.groups);
         EXPECT_EQ(v.getContourPolygonCounts(), c.counts);
         ASSERT_EQ(v.getContourPolygons().size(), c.polygonSizes.size());
@@ -359,6 +412,32 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
     v.readContours(path("nybb.txt").c_str());
     EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].x, first.x);
     EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].y, first.y);
+}
+
+// A point beyond the map's latitudes or longitudes would be an infinite or far-away vertex: it is
+// left out of its outline, which closes over its neighbours, and the lines holding such points are
+// counted in one line that names the file.
+TEST_F(GeographicTest, OutlinePointsOffTheMapAreLeftOutAndCounted) {
+    write("nybb.txt",
+          "1 2\n1 2\n"
+          "-74 40.7 -74 95 -73.9 40.8 -73.8 40.7\n"
+          "-74 40.6 -73.9 40.6 -73.9 40.7\n"
+          "-74 -90 200 40.5 -73.8 40.6 -73.7 40.6\n");
+    MessageCapture output;
+    view->readContours(path("nybb.txt").c_str());
+    EXPECT_EQ(
+        output.take(),
+        "Outline points off the map (the map spans longitudes -180 to 180 and latitudes -85.05 to 85.05) "
+        "in 2 lines of " +
+            path("nybb.txt") + " (first: line 3); those points are left out of their outlines.\n");
+    ASSERT_EQ(view->getContourPolygons().size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[0].size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[1].size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[2].size(), 2u);
+    EXPECT_EQ(view->getContourPolygonCounts(), std::vector<int>({1, 2}));
+    const vec2f kept = map_scale_factor * View::latLonToMap(makeVec2f(-73.9f, 40.8f));
+    EXPECT_EQ(view->getContourPolygons()[0][1].x, kept.x);
+    EXPECT_EQ(view->getContourPolygons()[0][1].y, kept.y);
 }
 
 TEST_F(GeographicTest, MissingOutlineFileLeavesNoOutlines) {
