@@ -199,6 +199,7 @@ void ViewportWidget::paintGL() {
 bool ViewportWidget::paintFrame() {
     PicturePlanner::Frame frame = beginFrame(true);
     std::vector<QRegion> drawn = drawFrame(frame);
+    // A view drawn afresh newly spilled text onto a picture: the frame is drawn again in full.
     if (frame.drawingReachesCopies(drawn)) {
         frame = beginFrame(false);
         drawn = drawFrame(frame);
