@@ -36,6 +36,7 @@ public:
     void restore(const DisplayWidget* view, const QRegion& area);
     // Frees the view's picture.
     void discard(const DisplayWidget* view);
+    // Whether the view's buffers are held.
     bool holds(const DisplayWidget* view) const { return pictures.count(view) > 0; }
     // Deletes the OpenGL objects; for the end of the context.
     void release();

@@ -63,6 +63,7 @@ public:
     // wrong is caught whenever it is shown.
     void setPictureCheck(bool on) { pictureCheck = on; }
     const std::vector<std::string>& getStalePictures() const { return stalePictures; }
+    // For tests: whether a picture of the view is kept, buffers and all.
     bool keepsPictureOf(const DisplayWidget* w) const { return pictures.holds(w); }
 
     bool isCtrlPressed() const { return bCtrlPressed; }
