@@ -2,9 +2,11 @@
 
 #include "ImageSaving.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "Diagnostics.h"
@@ -30,47 +32,147 @@ bool isTemplateFile(const char* path) {
     return std::filesystem::equivalent(path, kTemplatePath, error) && !error;
 }
 
-// A half-written image is worse than none; devices and the like are left alone.
-bool reportWriteFailure(const char* path) {
-    printMessage("can't write file");
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        std::filesystem::remove(path, error);
+// The system's words for a failed call; a short write may leave errno unset.
+std::string systemReason(int error) {
+    return error != 0 ? std::strerror(error) : "the file could not be written completely";
+}
+
+bool failToRead(const std::string& cause, std::string* reason) {
+    printMessage("can't read dummy.bmp\n");
+    if (reason)
+        *reason = cause;
+    return false;
+}
+
+bool failToWrite(const char* path, const std::string& cause, std::string* reason) {
+    printMessage("can't write file \"%s\": %s\n", path, cause.c_str());
+    if (reason)
+        *reason = cause;
     return false;
 }
 
 // Each writer reads the template once per image; a bad one is reported alike by both.
-bool loadTemplateHeader(unsigned char header[kBMPHeaderSize]) {
-    if (readBMPTemplateHeader(kTemplatePath, header))
+bool loadTemplateHeader(unsigned char header[kBMPHeaderSize], std::string* reason) {
+    std::string cause;
+    if (readBMPTemplateHeader(kTemplatePath, header, &cause))
         return true;
-    printMessage("can't read dummy.bmp");
+    std::error_code error;
+    const std::filesystem::path where = std::filesystem::absolute(kTemplatePath, error);
+    return failToRead("the image template \"" + where.string() + "\" " + cause, reason);
+}
+
+// A half-written image is worse than none; devices and the like are left alone.
+void removePartialFile(const char* path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error))
+        std::filesystem::remove(path, error);
+}
+
+bool writeFileBytes(const char* path, const unsigned char header[kBMPHeaderSize],
+                    const std::vector<unsigned char>& rows, std::string& cause) {
+    errno = 0;
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        cause = systemReason(errno);
+        return false;
+    }
+    bool complete = std::fwrite(header, 1, kBMPHeaderSize, file) == size_t(kBMPHeaderSize) &&
+                    std::fwrite(rows.data(), 1, rows.size(), file) == rows.size() && std::fflush(file) == 0;
+    int error = errno;
+    if (std::fclose(file) != 0 && complete) {
+        complete = false;
+        error = errno;
+    }
+    if (complete)
+        return true;
+    cause = systemReason(error);
+    removePartialFile(path);
     return false;
 }
 
 bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, const int& width,
-                      const int& height, const std::vector<unsigned char>& rows) {
+                      const int& height, const std::vector<unsigned char>& rows, std::string* reason) {
     int64_t imageBytes = int64_t(bmpRowBytes(width)) * height;
-    if (width <= 0 || height <= 0 || int64_t(rows.size()) != imageBytes || isTemplateFile(path)) {
-        printMessage("can't write file");
-        return false;
-    }
+    if (width <= 0 || height <= 0)
+        return failToWrite(path, "the image has no pixels", reason);
+    if (int64_t(rows.size()) != imageBytes)
+        return failToWrite(path, "its pixel rows do not fit its size", reason);
+    if (isTemplateFile(path))
+        return failToWrite(path, "it is the image template, which is never overwritten", reason);
 
     writeLE32(header + 2, uint32_t(kBMPHeaderSize + imageBytes));
     writeLE32(header + 18, uint32_t(width));
     writeLE32(header + 22, uint32_t(height));
     writeLE32(header + 34, uint32_t(imageBytes));
 
-    std::ofstream file(path, std::ios_base::out | std::ios_base::binary | std::ios_base::trunc);
-    if (!file.is_open()) {
-        printMessage("can't write file");
-        return false;
-    }
-    file.write(reinterpret_cast<const char*>(header), kBMPHeaderSize);
-    file.write(reinterpret_cast<const char*>(rows.data()), std::streamsize(rows.size()));
-    file.close();
-    if (file.fail())
-        return reportWriteFailure(path);
+    std::string cause;
+    if (!writeFileBytes(path, header, rows, cause))
+        return failToWrite(path, cause, reason);
     return true;
+}
+
+// Restores the framebuffer bindings it found when it goes.
+class FramebufferBindings {
+public:
+    FramebufferBindings() {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    }
+    ~FramebufferBindings() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    }
+    FramebufferBindings(const FramebufferBindings&) = delete;
+    FramebufferBindings& operator=(const FramebufferBindings&) = delete;
+
+    GLint read = 0;
+    GLint draw = 0;
+};
+
+void readPixels(const int& width, const int& height, std::vector<unsigned char>& rows) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
+    glPopClientAttrib();
+}
+
+// A multisampled frame keeps several samples per pixel, which the screen shows averaged. Read
+// directly, some drivers (Mesa's among them) give one sample per pixel instead: the smoothing of
+// every edge is lost and thin lines break up. So the samples are averaged into a single-sample
+// buffer first, as the screen does, and the pixels read from there.
+void readResolvedPixels(const int& width, const int& height, std::vector<unsigned char>& rows) {
+    FramebufferBindings bindings;
+    GLuint resolved = 0, colour = 0;
+    glGenFramebuffers(1, &resolved);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.read));
+    // Block transfers obey the scissor test, which a view may have left on.
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glPopAttrib();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    readPixels(width, height, rows);
+    glDeleteFramebuffers(1, &resolved);
+    glDeleteRenderbuffers(1, &colour);
+}
+
+bool isMultisampled() {
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    return sampleBuffers > 0;
+}
+
+bool canResolve() {
+    return GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object;
 }
 
 }  // namespace
@@ -79,39 +181,53 @@ int bmpRowBytes(const int& width) {
     return (3 * width + 3) / 4 * 4;
 }
 
-bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHeaderSize]) {
-    std::ifstream file(templatePath, std::ios_base::in | std::ios_base::binary);
-    if (!file.read(reinterpret_cast<char*>(header), kBMPHeaderSize))
-        return false;
-    bool isBitmap = header[0] == 'B' && header[1] == 'M';
-    bool pixelsFollowHeader = readLE32(header + 10) == uint32_t(kBMPHeaderSize);
-    bool plainInfoHeader = readLE32(header + 14) == 40;
-    bool is24Bit = readLE16(header + 28) == 24;
-    bool uncompressed = readLE32(header + 30) == 0;
-    return isBitmap && pixelsFollowHeader && plainInfoHeader && is24Bit && uncompressed;
-}
-
-bool writeBMP(const char* path, const int& width, const int& height, const std::vector<unsigned char>& rows) {
-    unsigned char header[kBMPHeaderSize];
-    return loadTemplateHeader(header) && writeUnderHeader(header, path, width, height, rows);
-}
-
-bool saveBMP(const char* path, const int& width, const int& height) {
-    unsigned char header[kBMPHeaderSize];
-    if (!loadTemplateHeader(header))
-        return false;
-    if (width <= 0 || height <= 0) {
-        printMessage("can't write file");
-        return false;
+bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHeaderSize],
+                           std::string* reason) {
+    std::string cause;
+    errno = 0;
+    std::FILE* file = std::fopen(templatePath, "rb");
+    if (file == nullptr) {
+        cause = "cannot be read: " + systemReason(errno);
+    } else {
+        if (std::fread(header, 1, kBMPHeaderSize, file) != size_t(kBMPHeaderSize))
+            cause = "is shorter than a BMP header";
+        std::fclose(file);
     }
+    if (cause.empty()) {
+        bool isBitmap = header[0] == 'B' && header[1] == 'M';
+        bool pixelsFollowHeader = readLE32(header + 10) == uint32_t(kBMPHeaderSize);
+        bool plainInfoHeader = readLE32(header + 14) == 40;
+        bool is24Bit = readLE16(header + 28) == 24;
+        bool uncompressed = readLE32(header + 30) == 0;
+        if (!(isBitmap && pixelsFollowHeader && plainInfoHeader && is24Bit && uncompressed))
+            cause = "is not an uncompressed 24-bit BMP with a 54-byte header";
+    }
+    if (reason)
+        *reason = cause;
+    return cause.empty();
+}
+
+bool writeBMP(const char* path, const int& width, const int& height, const std::vector<unsigned char>& rows,
+              std::string* reason) {
+    unsigned char header[kBMPHeaderSize];
+    return loadTemplateHeader(header, reason) && writeUnderHeader(header, path, width, height, rows, reason);
+}
+
+bool saveBMP(const char* path, const int& width, const int& height, std::string* reason) {
+    unsigned char header[kBMPHeaderSize];
+    if (!loadTemplateHeader(header, reason))
+        return false;
+    if (width <= 0 || height <= 0)
+        return failToWrite(path, "the image has no pixels", reason);
     // Zero-filled, so the padding at the end of each row is defined: OpenGL skips it.
     std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * size_t(height), 0);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-    glPopClientAttrib();
-    return writeUnderHeader(header, path, width, height, rows);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (isMultisampled() && canResolve())
+        readResolvedPixels(width, height, rows);
+    else
+        readPixels(width, height, rows);
+    if (glGetError() != GL_NO_ERROR)
+        return failToWrite(path, "the picture could not be read from OpenGL", reason);
+    return writeUnderHeader(header, path, width, height, rows, reason);
 }

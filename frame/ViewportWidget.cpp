@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPixmap>
@@ -71,6 +72,10 @@ QString withImageSuffix(const QString& path) {
     return path + ".bmp";
 }
 
+void showWarning(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::warning(parent, title, text);
+}
+
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
 }
@@ -117,7 +122,8 @@ ViewportWidget::ViewportWidget(QWidget* parent)
       bCtrlPressed(false),
       cursorShape(CURSOR_ARROW),
       fileNameAsker(askImageFileName),
-      menuRunner(runMenu) {
+      menuRunner(runMenu),
+      warningShower(showWarning) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -587,15 +593,27 @@ bool ViewportWidget::saveImage() {
     bCtrlPressed = false;
     if (path.isEmpty())
         return false;
+    std::string reason;
+    if (saveFrame(QFile::encodeName(path).constData(), reason))
+        return true;
+    // The file dialog has closed: without a word the user would take the image as saved.
+    warningShower(this, "Save Image",
+                  QString("The image could not be saved to \"%1\": %2.")
+                      .arg(path, QString::fromLocal8Bit(reason.c_str())));
+    return false;
+}
+
+bool ViewportWidget::saveFrame(const char* path, std::string& reason) {
     if (!isValid()) {
-        printMessage("can't write file");
+        reason = "the viewport has no OpenGL context";
+        printMessage("can't write file \"%s\": %s\n", path, reason.c_str());
         return false;
     }
     // Read the frame just painted from the back buffer, before a swap leaves it undefined.
     makeCurrent();
     paintGL();
     glFinish();
-    bool saved = saveBMP(QFile::encodeName(path).constData(), width(), height());
+    bool saved = saveBMP(path, width(), height(), &reason);
     swapBuffers();
     return saved;
 }

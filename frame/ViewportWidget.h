@@ -35,6 +35,7 @@ public:
     // The modal steps go through these, so that tests can answer them without a modal loop.
     using FileNameAsker = std::function<QString(QWidget* parent)>;
     using MenuRunner = std::function<void(QMenu* menu, const QPoint& globalPos)>;
+    using WarningShower = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
     explicit ViewportWidget(QWidget* parent);
     ~ViewportWidget();
@@ -77,9 +78,11 @@ public:
     virtual void drawText(const vec2f& pos, const std::string& text, const float& size, const float& weight,
                           const vec4f& color);
 
-    // Ctrl+S: asks for a file name and saves what the viewport shows as a BMP image.
+    // Ctrl+S: asks for a file name and saves what the viewport shows as a BMP image; a failure is
+    // shown to the user in a warning that names the file and the cause.
     bool saveImage();
     void setFileNameAsker(FileNameAsker asker) { fileNameAsker = asker; }
+    void setWarningShower(WarningShower shower) { warningShower = shower; }
     void setMenuRunner(MenuRunner runner) { menuRunner = runner; }
 
     void updateCursorShape();
@@ -136,6 +139,7 @@ private:
         vec4f color;
     };
 
+    bool saveFrame(const char* path, std::string& reason);
     static QRect rectangleOf(const DisplayWidget* view);
     bool paintViews(bool reusePictures);
     PicturePlan planPictures(bool reusePictures);
@@ -158,6 +162,7 @@ private:
     CursorShapeType cursorShape;
     FileNameAsker fileNameAsker;
     MenuRunner menuRunner;
+    WarningShower warningShower;
     ViewPictureCache pictures;
     bool repaintingMarkedViewsOnly = false;
     bool buffersShown = false;

@@ -1,5 +1,6 @@
 #include "typeOperation.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,18 @@ bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, 
     return true;
 }
 
+// Editors on some systems start a UTF-8 text with a byte-order mark, which would make the first
+// field of the first line unreadable.
+void skipByteOrderMark(std::ifstream& stream) {
+    const char mark[] = {'\xEF', '\xBB', '\xBF'};
+    char start[sizeof(mark)] = {};
+    stream.read(start, sizeof(mark));
+    if (stream.gcount() == std::streamsize(sizeof(mark)) && std::equal(start, start + sizeof(mark), mark))
+        return;
+    stream.clear();
+    stream.seekg(0);
+}
+
 }  // namespace
 
 bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
@@ -29,7 +42,11 @@ bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
         printMessage("Fail to read file: %s.\n", path);
         return false;
     }
-    return openStream(stream, path, std::ios_base::in, binary);
+    if (!openStream(stream, path, std::ios_base::in, binary))
+        return false;
+    if (!binary)
+        skipByteOrderMark(stream);
+    return true;
 }
 
 bool open_file(std::ofstream& stream, const char* path, const bool& binary) {

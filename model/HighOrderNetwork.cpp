@@ -5,8 +5,6 @@
 #include <iterator>
 #include <numeric>
 
-#include "Diagnostics.h"
-
 namespace {
 
 // Thresholds are compared in double precision against float values on purpose: the views'
@@ -146,6 +144,7 @@ void HighOrderNetwork::updateTransitionProbabilities(int const& i) {
 }
 
 void HighOrderNetwork::updateKLDEntropy() {
+    abnormalNodes.clear();
     DistributionCache foDistributions;
     for (int i = 0; i < int(nodes.size()); ++i)
         updateKLDEntropy(i, foDistributions);
@@ -210,6 +209,7 @@ HighOrderNetwork::Distribution const& HighOrderNetwork::foDistribution(int const
 }
 
 void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistributions) {
+    abnormalNodes.erase(i);
     Distribution d;
     distribution(d, i);
     float h = entropyOf(d);
@@ -232,7 +232,7 @@ void HighOrderNetwork::updateKLDEntropy(int const& i, DistributionCache& foDistr
         auto q = std::lower_bound(reference.begin(), reference.end(), place,
                                   [](auto const& entry, int const& wanted) { return entry.first < wanted; });
         if (q == reference.end() || q->first != place || !(double(q->second) > kMinProbability)) {
-            printMessage("Err: Node[%i]: abnormal distribution.\n", i);
+            abnormalNodes.insert(i);
             continue;
         }
         divergence += p * logf(p / q->second);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
     unsigned char getNodeUsageStatus(int const& i) const { return nodeStatus[i]; }
     bool isNodeInUse(int const& i) const { return nodeStatus[i] != 0; }
     float getMaxEdgeWeight() const { return maxEdgeWeight; }
+    // Nodes whose next-place distribution has a place that their first-order node does not reach:
+    // their divergence leaves those places out. The builder of the network reports them, as only it
+    // knows where the network came from.
+    std::set<int> const& getAbnormalDistributionNodes() const { return abnormalNodes; }
     bool isDifferenceNetwork() const { return isDifference; }
     bool isAggregateNetwork() const { return !aggChildren.empty(); }
     std::vector<int>& getChildrensOfAggNode(int const& a) { return aggChildren[a]; }
@@ -171,6 +176,7 @@ private:
     HighOrderNetwork* sourceB = nullptr;
     // Place -> id of the first-order node at that place, so that getFONodeId needs no temporary node.
     std::map<int, int> foNodeIdOfPlace;
+    std::set<int> abnormalNodes;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -122,6 +123,14 @@ bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std:
     return true;
 }
 
+// One line per network, however many nodes it concerns: one extreme weight can make dozens.
+void reportAbnormalDistributions(HighOrderNetwork const& network, std::string const& path) {
+    std::set<int> const& abnormal = network.getAbnormalDistributionNodes();
+    if (!abnormal.empty())
+        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n", path.c_str(),
+                     int(abnormal.size()), abnormal.size() == 1 ? "" : "s", *abnormal.begin());
+}
+
 }  // namespace
 
 bool HighOrderNetworkData::readMetaFile(std::string const& metaPath, std::vector<std::string>& entries,
@@ -162,9 +171,10 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
 
     keysInNumberOrder(nodeIndex, nodes);
 
-    for (auto const& edges : networkEdges) {
+    for (size_t k = 0; k < networkEdges.size(); ++k) {
         networks.push_back(std::make_unique<HighOrderNetwork>());
-        networks.back()->setNetwork(nodes, edges);
+        networks.back()->setNetwork(nodes, networkEdges[k]);
+        reportAbnormalDistributions(*networks.back(), std::string(dir) + entries[k]);
     }
     return true;
 }
@@ -186,14 +196,18 @@ struct NetworkLine {
     int lineNumber;
 };
 
-// The lines in key order, the later of two lines with the same key alone kept.
-std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines) {
+// The lines in key order, the later of two lines with the same key alone kept; the earlier ones
+// are counted as replaced.
+std::vector<NetworkLine> latestLinePerKey(std::vector<NetworkLine> lines, MalformedLines& replaced) {
     std::stable_sort(lines.begin(), lines.end(),
                      [](NetworkLine const& a, NetworkLine const& b) { return a.key < b.key; });
     size_t numKept = 0;
-    for (size_t k = 0; k < lines.size(); ++k)
+    for (size_t k = 0; k < lines.size(); ++k) {
         if (k + 1 == lines.size() || lines[k].key < lines[k + 1].key)
             lines[numKept++] = lines[k];
+        else
+            replaced.add(lines[k].lineNumber);
+    }
     lines.resize(numKept);
     return lines;
 }
@@ -218,19 +232,6 @@ void storeEdges(std::vector<NetworkLine> const& lines, std::map<vec2i, float>& e
     }
 }
 
-// One summary line for the lines of a network file that were not used.
-void reportSkippedLines(char const* path, MalformedLines const& badWeights,
-                        MalformedLines const& unknownPlaces) {
-    std::string parts;
-    if (badWeights.count() > 0)
-        parts = badWeights.describe("with a weight that is missing, not a number, not positive or too large");
-    if (unknownPlaces.count() > 0)
-        parts += (parts.empty() ? "" : "; ") +
-                 unknownPlaces.describe("with a node that names no place of the data set");
-    if (!parts.empty())
-        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
-}
-
 }  // namespace
 
 bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map<vec2i, float>& edges,
@@ -238,6 +239,10 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     std::string text;
     if (!readWholeFile(path, text))
         return false;
+    if (isBlankText(text)) {
+        printMessage("Empty network file: %s; the network has no edges.\n", path);
+        return true;
+    }
 
     // Most node texts recur on many lines: each distinct text is parsed and tested once.
     std::unordered_map<std::string_view, NodeText> seen;
@@ -255,17 +260,18 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     // Edge lines are rarely shorter than 8 characters; the guess never takes more than twice the
     // text's size.
     accepted.reserve(text.size() / 8);
-    MalformedLines badWeights, unknownPlaces;
+    MalformedLines badWeights, unknownPlaces, noNodes, replaced;
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
+        if (isBlankText(line))
+            continue;
         NodeText& source = lookUp(nextField(line, ','));
         NodeText& target = lookUp(nextField(line, ','));
         if (!source.valid || !target.valid) {
-            // A header or an empty line has no node id at all and is no edge; a line with an id
-            // whose node names a place the data set does not have, or no place, is an edge lost.
-            if (source.hasId || target.hasId)
-                unknownPlaces.add(lines.lineNumber());
+            // A line with an id whose node names a place the data set does not have is an edge
+            // lost; one without any id (a header, or ids in quotes) may be one as well.
+            (source.hasId || target.hasId ? unknownPlaces : noNodes).add(lines.lineNumber());
             continue;
         }
         float weight = 0.0f;
@@ -281,8 +287,12 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
             target.number = getItemIndex(index, target.node);
         accepted.push_back(NetworkLine{makeVec2i(source.number, target.number), weight, lines.lineNumber()});
     }
-    storeEdges(latestLinePerKey(std::move(accepted)), edges, badWeights);
-    reportSkippedLines(path, badWeights, unknownPlaces);
+    storeEdges(latestLinePerKey(std::move(accepted), replaced), edges, badWeights);
+    reportSkippedLines(
+        path, {{badWeights, "with a weight that is missing, not a number, not positive or too large"},
+               {unknownPlaces, "with a node that names no place of the data set"},
+               {noNodes, "with no node in the first two fields"},
+               {replaced, "replaced by a later line with the same two nodes"}});
     return true;
 }
 
@@ -353,27 +363,37 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
                                           std::map<HighOrderNode, int>& index, char const* path) {
     positions.resize(index.size(), makeVec2f(0.0f, 0.0f));
     groups.resize(index.size(), 0);
+    std::string text;
+    if (!readWholeFile(path, text))
+        return false;
     std::map<int, int> rowCounts;
+    MalformedLines badNumbers, unknownNodes;
     HighOrderNode node;
-    auto readNodeAttribs = [&](std::string_view line) {
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (isBlankText(line))
+            continue;
         parseNodeText(nextField(line, ','), node.path);
         auto found = index.find(node);
-        if (found == index.end())
-            return true;
+        if (found == index.end()) {
+            unknownNodes.add(lines.lineNumber());
+            continue;
+        }
         float x = 0.0f, y = 0.0f;
         int group = 0;
         if (!(readFloatPrefix(line, x) && skipSeparator(line) && readFloatPrefix(line, y) &&
-              skipSeparator(line) && readIntPrefix(line, group)))
-            return false;
+              skipSeparator(line) && readIntPrefix(line, group))) {
+            badNumbers.add(lines.lineNumber());
+            continue;
+        }
         int id = found->second;
         positions[id] = makeVec2f(x, y);
         groups[id] = group;
         ++rowCounts[group];
-        return true;
-    };
-    if (!readTableLines(path, FirstLine::data, "A position or group that is not a number",
-                        "those lines are skipped", readNodeAttribs))
-        return false;
+    }
+    reportSkippedLines(path, {{badNumbers, "with a position or group that is not a number"},
+                              {unknownNodes, "with a node that no network has"}});
     rankGroups(groups, rowCounts);
     return true;
 }

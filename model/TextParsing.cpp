@@ -17,10 +17,12 @@ bool readWholeFile(char const* path, std::string& text) {
     // open_file lets only regular files through, so the size is known; a read error still must not
     // end the program.
     try {
+        // open_file may have read past a byte-order mark: the text starts where it left off.
+        std::streamoff const start = file.tellg();
         file.seekg(0, std::ios::end);
-        std::streamoff size = file.tellg();
-        file.seekg(0);
-        if (size < 0 || !file)
+        std::streamoff const size = std::streamoff(file.tellg()) - start;
+        file.seekg(start);
+        if (start < 0 || size < 0 || !file)
             throw std::ios_base::failure("no size");
         text.resize(size_t(size));
         file.read(text.data(), size);
@@ -118,15 +120,55 @@ bool readIntPrefix(std::string_view& text, int& value) {
 
 namespace {
 
+bool isExponentMark(char c) {
+    return c == 'e' || c == 'E';
+}
+
 // A stream takes an 'e' after the digits as the start of an exponent and fails when no digit
-// follows it ("2100e", "5.e+"); from_chars stops before the 'e' instead.
-bool danglingExponent(char const* p, char const* end) {
-    if (p == end || (*p != 'e' && *p != 'E'))
+// follows it ("2100e", "5.e+"); from_chars stops before the 'e' instead. Once the number has its
+// exponent, the stream too stops at a further 'e' ("1e0e" reads 1).
+bool danglingExponent(char const* number, char const* p, char const* end) {
+    if (p == end || !isExponentMark(*p) || std::any_of(number, p, isExponentMark))
         return false;
     ++p;
     if (p != end && (*p == '+' || *p == '-'))
         ++p;
     return p == end || !isDigit(*p);
+}
+
+// Whether a number that from_chars found out of range lies below the range rather than above it:
+// its magnitude is then far below 1. Only the text tells, as from_chars leaves no value.
+bool isBelowOne(char const* p, char const* end) {
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    long long integerDigits = 0, leadingFractionZeros = 0;
+    bool afterPoint = false, significant = false;
+    for (; p != end && (isDigit(*p) || *p == '.'); ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        significant = significant || *p != '0';
+        if (!afterPoint && significant)
+            ++integerDigits;
+        else if (afterPoint && !significant)
+            ++leadingFractionZeros;
+    }
+    // The decimal order of the first significant digit.
+    long long const order = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+    long long exponent = 0;
+    if (p != end && isExponentMark(*p)) {
+        ++p;
+        bool const negative = p != end && *p == '-';
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        // Far beyond any range already, and the sum below stays well inside a long long.
+        long long const limit = 1000000000;
+        for (; p != end && isDigit(*p); ++p)
+            exponent = std::min(limit, exponent * 10 + (*p - '0'));
+        exponent = negative ? -exponent : exponent;
+    }
+    return order + exponent < 0;
 }
 
 template <typename Real>
@@ -141,7 +183,12 @@ bool readRealPrefix(std::string_view& text, Real& value) {
         return false;
     Real parsed = 0;
     auto [next, error] = std::from_chars(p, end, parsed);
-    if (error != std::errc() || !std::isfinite(parsed) || danglingExponent(next, end))
+    // A stream reads a number too small for the type as a zero of its sign, and fails on one too large.
+    if (error == std::errc::result_out_of_range && isBelowOne(p, next))
+        parsed = *p == '-' ? -Real(0) : Real(0);
+    else if (error != std::errc() || !std::isfinite(parsed))
+        return false;
+    if (danglingExponent(p, next, end))
         return false;
     value = parsed;
     text.remove_prefix(size_t(next - text.data()));
@@ -209,6 +256,16 @@ void MalformedLines::report(char const* path, char const* what, char const* cons
     if (numLines > 0)
         printMessage("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines,
                      numLines == 1 ? "" : "s", path, firstLine, consequence);
+}
+
+void reportSkippedLines(char const* path, std::initializer_list<SkippedLineKind> kinds) {
+    std::string parts;
+    for (SkippedLineKind const& kind : kinds) {
+        if (kind.lines.count() > 0)
+            parts += (parts.empty() ? "" : "; ") + kind.lines.describe(kind.what);
+    }
+    if (!parts.empty())
+        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
 }
 
 bool parseNodeText(std::string_view text, std::vector<int>& ids) {

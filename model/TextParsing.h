@@ -6,11 +6,13 @@
 #ifndef MOXVIEW_TEXT_PARSING_H
 #define MOXVIEW_TEXT_PARSING_H
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Reads the whole file into text; false, after open_file's message, when it cannot be opened.
+// Reads the whole file into text, from after a byte-order mark as open_file leaves it; false, after
+// open_file's message, when it cannot be opened.
 bool readWholeFile(char const* path, std::string& text);
 
 // Walks a text line by line. A line excludes its '\n' and a '\r' before it; a last line without
@@ -36,7 +38,8 @@ std::string_view trimBlanks(std::string_view text);
 std::string_view nextField(std::string_view& text, char separator);
 
 // Prefix readers: skip blanks, read one number and advance text past it. On failure text is
-// left as it was. An int that overflows, and a float that is not finite, do not parse.
+// left as it was. An int that overflows, and a real beyond its type's range, do not parse; a real
+// too small for its type reads as a zero of its sign.
 bool readIntPrefix(std::string_view& text, int& value);
 bool readFloatPrefix(std::string_view& text, float& value);
 bool readDoublePrefix(std::string_view& text, double& value);
@@ -64,6 +67,17 @@ private:
     int numLines = 0;
     int firstLine = 0;
 };
+
+// One kind of line that a reader left out, and what to call it in the file's summary line.
+struct SkippedLineKind {
+    MalformedLines const& lines;
+    char const* what;
+};
+
+// One summary line for the lines of a file that were not used: "Lines of <path> skipped: N <what>
+// (first: line L); M <what> (first: line K)." naming only the kinds that occurred; nothing when
+// none did.
+void reportSkippedLines(char const* path, std::initializer_list<SkippedLineKind> kinds);
 
 enum class FirstLine { data, header };
 

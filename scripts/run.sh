@@ -5,6 +5,13 @@
 set -euo pipefail
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+if [ $# -gt 0 ]; then
+    echo "run.sh takes no arguments (Moxview has no options of its own): start it as ./scripts/run.sh" >&2
+    exit 2
+fi
+
+# Only whether a display is named at all can be told before the build; whether it answers, the
+# program itself checks before it opens its window.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found (DISPLAY is not set): Moxview needs a graphical desktop; without one, run it as: xvfb-run -a -s \"-screen 0 1600x900x24\" ./scripts/run.sh" >&2
     exit 1
@@ -29,4 +36,4 @@ export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
 
 # The program's data paths are relative to build/bin.
 cd "$BUILD/bin"
-exec ./moxview "$@"
+exec ./moxview

@@ -1,8 +1,8 @@
 # Shared by run.sh and test.sh: installs the missing Debian packages and builds the project.
 # Sourced, not run; expects REPO to be set.
 
-MOXVIEW_PACKAGES=(cmake g++ make qtbase5-dev libqt5opengl5-dev libglew-dev libglu1-mesa-dev rapidjson-dev
-                  libgtest-dev libbenchmark-dev xvfb xauth)
+MOXVIEW_PACKAGES=(cmake g++ make qtbase5-dev libqt5opengl5-dev libglew-dev libglu1-mesa-dev libx11-dev
+                  rapidjson-dev libgtest-dev libbenchmark-dev xvfb xauth)
 # The fuzz targets need clang with its libFuzzer and sanitizer runtimes.
 MOXVIEW_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

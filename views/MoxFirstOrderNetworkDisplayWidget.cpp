@@ -133,6 +133,10 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     std::ifstream file;
     if (!open_file(file, path, false))
         return;
+    if (file.peek() == std::ifstream::traits_type::eof()) {
+        printMessage("Empty outline file: %s; no outlines read.\n", path);
+        return;
+    }
     OutlineFile outlines;
     std::string problem;
     if (!read_outline_file(file, outlines, problem)) {

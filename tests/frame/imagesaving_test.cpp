@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,23 +61,29 @@ TEST_F(BMPWriting, MissingOrUnsuitableTemplateWritesNothing) {
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
     std::vector<unsigned char> shortTemplate = templateBytes();
     shortTemplate.resize(30);
+    const std::string otherKind = "is not an uncompressed 24-bit BMP with a 54-byte header";
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
+        std::string cause;
     } cases[] = {
-        {"short", shortTemplate},
-        {"32-bit", templateBytes(32)},
-        {"compressed", templateBytes(24, 1)},
+        {"short", shortTemplate, "is shorter than a BMP header"},
+        {"32-bit", templateBytes(32), otherKind},
+        {"compressed", templateBytes(24, 1), otherKind},
     };
+    const std::string templateName = "the image template \"" + (scratch.dir / "dummy.bmp").string() + "\" ";
     MessageCapture output;
-    EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows));
-    EXPECT_EQ(output.take(), "can't read dummy.bmp");
+    std::string reason;
+    EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows, &reason));
+    EXPECT_EQ(output.take(), "can't read dummy.bmp\n");
+    EXPECT_EQ(reason, templateName + "cannot be read: No such file or directory");
     EXPECT_FALSE(fs::exists("out.bmp"));
 
     for (const Case& c : cases) {
         writeFile("dummy.bmp", c.bytes);
-        EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows)) << c.what;
-        EXPECT_EQ(output.take(), "can't read dummy.bmp") << c.what;
+        EXPECT_FALSE(writeBMP("out.bmp", 2, 2, rows, &reason)) << c.what;
+        EXPECT_EQ(output.take(), "can't read dummy.bmp\n") << c.what;
+        EXPECT_EQ(reason, templateName + c.cause) << c.what;
         EXPECT_FALSE(fs::exists("out.bmp")) << c.what;
     }
 }
@@ -82,19 +93,78 @@ TEST_F(BMPWriting, RefusesToOverwriteTheTemplate) {
     writeFile("dummy.bmp", original);
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
     MessageCapture output;
-    EXPECT_FALSE(writeBMP((scratch.dir / "." / "dummy.bmp").c_str(), 2, 2, rows));
-    EXPECT_EQ(output.take(), "can't write file");
+    const fs::path sameFile = scratch.dir / "." / "dummy.bmp";
+    EXPECT_FALSE(writeBMP(sameFile.c_str(), 2, 2, rows));
+    EXPECT_EQ(output.take(), "can't write file \"" + sameFile.string() +
+                                 "\": it is the image template, which is never overwritten\n");
     EXPECT_EQ(readAll("dummy.bmp"), original);
 }
 
-TEST_F(BMPWriting, UnwritableOutputIsAFailure) {
+TEST_F(BMPWriting, AnOutputThatCannotBeOpenedIsReportedWithPathAndCause) {
     writeFile("dummy.bmp", templateBytes());
+    fs::create_directory("taken.bmp");
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
+    const struct {
+        const char* path;
+        const char* cause;
+    } cases[] = {{"no_such_dir/out.bmp", "No such file or directory"}, {"taken.bmp", "Is a directory"}};
     MessageCapture output;
-    EXPECT_FALSE(writeBMP("no_such_dir/out.bmp", 2, 2, rows));
-    EXPECT_EQ(output.take(), "can't write file");
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(writeBMP(c.path, 2, 2, rows, &reason)) << c.path;
+        EXPECT_EQ(output.take(), "can't write file \"" + std::string(c.path) + "\": " + c.cause + "\n");
+        EXPECT_EQ(reason, c.cause);
+    }
+    EXPECT_TRUE(fs::is_empty("taken.bmp"));
+}
+
+namespace {
+// While it lives, no file of this process may grow beyond the given size: a write past it fails
+// as one on a full disk does, part way through.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous;
+    void (*previousSignal)(int);
+};
+}  // namespace
+
+// A write that stops part way must not pass for a saved image, nor leave the torso of one behind.
+TEST_F(BMPWriting, AWriteThatStopsPartWayLeavesNoFileAndSaysWhy) {
+    writeFile("dummy.bmp", templateBytes());
+    const int width = 300, height = 200;  // 180 kB, far beyond the limit below
+    std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * height, 0x7f);
+    MessageCapture output;
+    std::string reason;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(writeBMP("shot.bmp", width, height, rows, &reason));
+    }
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(output.take(), "can't write file \"shot.bmp\": " + reason + "\n");
+    EXPECT_FALSE(fs::exists("shot.bmp"));
+
+    // A small image waits in the buffer until the file is closed, where the full device shows; a
+    // device is reported alike, but left where it is.
     if (fs::exists("/dev/full")) {
-        EXPECT_FALSE(writeBMP("/dev/full", 2, 2, rows));
-        EXPECT_EQ(output.take(), "can't write file");
+        const std::vector<unsigned char> small(size_t(bmpRowBytes(2)) * 2, 0);
+        EXPECT_FALSE(writeBMP("/dev/full", 2, 2, small, &reason));
+        EXPECT_EQ(reason, "No space left on device");
+        EXPECT_EQ(output.take(), "can't write file \"/dev/full\": No space left on device\n");
+        EXPECT_TRUE(fs::exists("/dev/full"));
     }
 }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Diagnostics.h"
+#include "TempFolder.h"
 #include "typeOperation.h"
 
 TEST(TypeOperation, StarBetweenVectorsIsTheDotProduct) {
@@ -78,4 +82,39 @@ TEST(TypeOperation, OpenFileReportsAMissingFile) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(in.is_open());
     EXPECT_EQ(out, "Fail to read file: /nonexistent/moxview/file.csv.\n");
+}
+
+// Text files are read from after a UTF-8 byte-order mark; binary files and other starts keep every byte.
+TEST(TypeOperation, OpenFileSkipsAByteOrderMarkOfTextFilesOnly) {
+    struct Case {
+        const char* content;
+        bool binary;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "1,2",
+         false, "1,2"},
+        {"\xEF\xBB\xBF"
+         "1,2",
+         true,
+         "\xEF\xBB\xBF"
+         "1,2"},
+        {"\xEF\xBB\xBF", false, ""},
+        {"\xEF\xBB"
+         "1",
+         false,
+         "\xEF\xBB"
+         "1"},
+        {"1,2", false, "1,2"},
+        {"", false, ""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        folder.write("file.csv", c.content);
+        std::ifstream in;
+        ASSERT_TRUE(open_file(in, (folder.path() + "file.csv").c_str(), c.binary));
+        const std::string read(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(read, c.read) << '"' << c.content << "\" binary " << c.binary;
+    }
 }

@@ -6,17 +6,28 @@
 #include <QImage>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +62,8 @@ public:
         ++displayCount;
         useViewPixels(width, height);
         drawRect(makeVec2f(0, 0), makeVec2f(float(width), float(height)), color, 0, color);
+        if (slanted)
+            drawSlantedShapes();
         if (!label.empty())
             drawText(labelPos, label, 12, 50, makeVec4f(0, 0, 0, 1));
     }
@@ -84,7 +97,24 @@ public:
     }
     const Received& last() const { return events.back(); }
 
+    // Edges that are neither horizontal nor vertical, which the multisampling smooths.
+    void drawSlantedShapes() {
+        glColor4f(0, 0, 0, 1);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(10, 10);
+        glVertex2f(190, 40);
+        glVertex2f(60, 140);
+        glEnd();
+        glBegin(GL_LINES);
+        for (int i = 0; i < 8; ++i) {
+            glVertex2f(100, 75);
+            glVertex2f(100 + 90 * std::cos(0.4f * float(i)), 75 + 70 * std::sin(0.4f * float(i)));
+        }
+        glEnd();
+    }
+
     vec4f color;
+    bool slanted = false;
     std::string label;  // drawn at labelPos (view pixels) when not empty
     vec2f labelPos = makeVec2f(0, 0);
     int initCount = 0;
@@ -636,6 +666,10 @@ protected:
             EXPECT_EQ(parent, viewport.get());
             return answer;
         });
+        viewport->setWarningShower([this](QWidget* parent, const QString& title, const QString& text) {
+            EXPECT_EQ(parent, viewport.get());
+            warnings.push_back(title.toStdString() + ": " + text.toStdString());
+        });
     }
     void TearDown() override { scratch.reset(); }
     void ctrlS() {
@@ -645,7 +679,26 @@ protected:
     }
     std::optional<ScratchWorkingDirectory> scratch;
     QString answer;
+    std::vector<std::string> warnings;  // "title: text" of each warning shown
 };
+
+namespace {
+// A pixel of a 24-bit BMP, counted from the top row as a screen image is.
+QRgb bmpPixel(const std::vector<unsigned char>& bytes, int width, int height, int x, int yFromTop) {
+    const size_t at = 54 + size_t(height - 1 - yFromTop) * size_t(bmpRowBytes(width)) + size_t(x) * 3;
+    return qRgb(bytes[at + 2], bytes[at + 1], bytes[at]);
+}
+
+// The system's words for why a file cannot be created at path; empty when it can.
+std::string causeOfCreating(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    ::unlink(path);
+    return std::string();
+}
+}  // namespace
 
 TEST_F(ScreenshotTest, SavesTheWholeViewportAsA24BitBMP) {
     writeFile("dummy.bmp", templateBytes());
@@ -700,29 +753,110 @@ TEST_F(ScreenshotTest, ANameWithoutSuffixIsSavedWithTheBMPSuffix) {
     answer = "dummy";  // becomes the template's own name, which is never overwritten
     MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(output.take(), "can't write file");
+    EXPECT_EQ(output.take(),
+              "can't write file \"dummy.bmp\": it is the image template, which is never overwritten\n");
     EXPECT_EQ(readAll("dummy.bmp"), templateBytes());
 }
 
-TEST_F(ScreenshotTest, CancelWritesNothingAndAMissingTemplateIsReported) {
+TEST_F(ScreenshotTest, CancelWritesNothingAndSaysNothing) {
     show();
     answer = QString();
     MessageCapture output;
     ctrlS();
     EXPECT_EQ(output.take(), "");
+    EXPECT_TRUE(warnings.empty());
     EXPECT_TRUE(fs::is_empty(scratch->dir));
+}
 
+TEST_F(ScreenshotTest, AFailedSaveNamesTheFileAndTheCauseInAWarning) {
+    show();
     answer = "shot.bmp";
+    const std::string noTemplate = "the image template \"" + (scratch->dir / "dummy.bmp").string() +
+                                   "\" cannot be read: No such file or directory";
+    MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(output.take(), "can't read dummy.bmp");
+    EXPECT_EQ(output.take(), "can't read dummy.bmp\n");
+    EXPECT_EQ(warnings,
+              std::vector<std::string>(
+                  {"Save Image: The image could not be saved to \"shot.bmp\": " + noTemplate + "."}));
     EXPECT_FALSE(fs::exists("shot.bmp"));
 
     writeFile("dummy.bmp", templateBytes());
-    std::vector<unsigned char> original = readAll("dummy.bmp");
-    answer = "dummy.bmp";
+    fs::create_directory("taken.bmp");
+    struct Case {
+        const char* path;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"missing/shot.bmp", "No such file or directory"},
+        {"/proc/shot.bmp", causeOfCreating("/proc/shot.bmp")},  // not even for root
+        {"taken.bmp", "Is a directory"},
+        {"dummy.bmp", "it is the image template, which is never overwritten"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.cause.empty()) << c.path << " can be written here";
+        warnings.clear();
+        answer = c.path;
+        EXPECT_FALSE(viewport->saveImage()) << c.path;
+        EXPECT_EQ(output.take(), "can't write file \"" + std::string(c.path) + "\": " + c.cause + "\n");
+        EXPECT_EQ(warnings, std::vector<std::string>({"Save Image: The image could not be saved to \"" +
+                                                      std::string(c.path) + "\": " + c.cause + "."}));
+    }
+    EXPECT_EQ(readAll("dummy.bmp"), templateBytes());
+    EXPECT_TRUE(fs::is_empty("taken.bmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch->dir), fs::directory_iterator()), 2);
+}
+
+// On a multisampled frame the screen shows each pixel's samples averaged, which smooths every
+// slanted edge; the saved image must show the same.
+TEST_F(ScreenshotTest, TheSavedImageIsWhatTheScreenShows) {
+    writeFile("dummy.bmp", templateBytes());
+    a->slanted = true;
+    show();
+    answer = "shot.bmp";
+    ctrlS();
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
+    const std::vector<unsigned char> bytes = readAll("shot.bmp");
+    ASSERT_EQ(screen.size(), QSize(kWidth, kHeight));
+    ASSERT_EQ(bytes.size(), size_t(54 + bmpRowBytes(kWidth) * kHeight));
+    EXPECT_TRUE(warnings.empty());
+
+    int differing = 0;
+    std::set<QRgb> shadesOfA;  // A is red with black slanted shapes
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb saved = bmpPixel(bytes, kWidth, kHeight, x, y);
+            differing += saved != screen.pixel(x, y);
+            if (x < 200 && y > kHeight - 150)
+                shadesOfA.insert(saved);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Black, red and the mixes of the smoothed edges.
+    EXPECT_GE(shadesOfA.size(), 5u);
+}
+
+// Without a hook the user gets a warning box, which must not wait for an answer here.
+TEST_F(ViewportTest, AFailedSaveShowsAWarningBox) {
+    show();
+    viewport->setFileNameAsker([](QWidget*) { return QString("no_such_folder/shot.bmp"); });
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->close();
+    });
+    MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
-    EXPECT_EQ(output.take(), "can't write file");
-    EXPECT_EQ(readAll("dummy.bmp"), original);
+    QApplication::processEvents();  // the timer's turn, should no box have come
+    EXPECT_EQ(title, "Save Image");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(text.startsWith("The image could not be saved to \"no_such_folder/shot.bmp\": "))
+        << text.toStdString();
 }
 
 TEST_F(ViewportTest, CursorFollowsTheViewUnderTheMouse) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Diagnostics.h"
+#include <set>
+
 #include "HighOrderNetwork.h"
 #include "NetworkTestSupport.h"
 
@@ -105,8 +106,6 @@ protected:
 
     void SetUp() override {
         nodes = makeNodes({{1}, {2}, {3}, {1, 3}, {2, 3}});
-        // Place 3 leads nowhere, so the source's own statistics report its histories; not tested here.
-        MessageCapture quiet;
         source = makeNetwork(nodes, {{P1, P3, 1}, {P2, P3, 2}, {H13, P1, 1}, {H23, P2, 3}, {P1, P2, 4}});
         group = {{1, 0}, {2, 0}, {3, 1}};
         keepAll.assign(nodes.size(), true);
@@ -143,10 +142,9 @@ TEST_F(AggregationTest, ExactAggregateMapsEveryPathElementToItsGroup) {
 }
 
 TEST_F(AggregationTest, CoarseAggregateKeepsOnlyWhetherHistoryStaysInTheCurrentGroup) {
-    MessageCapture output;
     auto agg = aggregate(false, keepAll);
-    // [-2, 1] has no path to its first-order node's places: the plain statistics report it.
-    EXPECT_EQ(output.take(), "Err: Node[2]: abnormal distribution.\n");
+    // [-2, 1] has no path to its first-order node's places: the plain statistics note it.
+    EXPECT_EQ(agg->getAbnormalDistributionNodes(), std::set<int>{2});
     ASSERT_EQ(agg->getNumNodes(), 3);
     EXPECT_EQ(agg->getNode(2).path, (std::vector<int>{-2, 1}));
     EXPECT_EQ(agg->getChildrensOfAggNode(2), (std::vector<int>{H13, H23}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "Diagnostics.h"
@@ -110,13 +111,16 @@ TEST_F(StatisticsTest, EntropyAndDivergencePerNode) {
     }
 }
 
-TEST_F(StatisticsTest, UnreachedPlaceOfTheFirstOrderNodeIsReportedAndSkipped) {
-    EXPECT_EQ(output, "Err: Node[5]: abnormal distribution.\n");
-    // Recomputing one node alone gives the same result and the same message.
-    MessageCapture output;
+// The network only notes such nodes: the data set that read its file reports them in one line.
+TEST_F(StatisticsTest, UnreachedPlaceOfTheFirstOrderNodeIsNotedAndSkipped) {
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(network->getAbnormalDistributionNodes(), std::set<int>{H02});
+    // Recomputing one node alone gives the same result and notes it once.
     network->updateKLDEntropy(H02);
-    EXPECT_EQ(output.take(), "Err: Node[5]: abnormal distribution.\n");
+    EXPECT_EQ(network->getAbnormalDistributionNodes(), std::set<int>{H02});
     EXPECT_FLOAT_EQ(network->getNodeNormalizedKLD(H02), 0.0f);
+    network->updateKLDEntropy();
+    EXPECT_EQ(network->getAbnormalDistributionNodes(), std::set<int>{H02});
 }
 
 TEST_F(StatisticsTest, LookupsByNodeAndPlace) {

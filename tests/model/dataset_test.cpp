@@ -87,8 +87,10 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "2,1,-4\n"
                  "2,3,\n"
                  "2,3,0\n"
-                 "-1|2,3,1\n"  // negative id
-                 "3,x,1\n"     // no place
+                 "-1|2,3,1\n"       // negative id
+                 "3,x,1\n"          // no place
+                 "x,y,3\n"          // no node at all
+                 "\"0\",\"6\",1\n"  // ids in quotes
                  "1,2,7\r\n");
     std::string output;
     std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
@@ -96,16 +98,37 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
     std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edgeWeight(edges, 0, 1), 7.0f);
-    // One line for the file: the header and the empty line are no edges, the others are lost ones.
-    EXPECT_NE(
-        output.find(
-            "Lines of " + folder.path() +
-            "a.csv skipped: 4 with a weight that is missing, not a number, not positive or too "
-            "large (first: line 5); 3 with a node that names no place of the data set (first: line 4).\n"),
-        std::string::npos)
+    // One line for the file, counting every line but the empty one and the edge kept.
+    EXPECT_NE(output.find("Lines of " + folder.path() +
+                          "a.csv skipped: 4 with a weight that is missing, not a number, not positive or too "
+                          "large (first: line 5); 3 with a node that names no place of the data set (first: "
+                          "line 4); 3 with no node in the first two fields (first: line 1); 1 replaced by a "
+                          "later line with the same two nodes (first: line 2).\n"),
+              std::string::npos)
         << output;
     // Nodes of skipped lines get no number.
     EXPECT_EQ(data->getNodes().size(), 2u);
+}
+
+// A file of many lines over few node pairs keeps one edge per pair, and says how many lines it dropped.
+TEST(DataSetFiles, RepeatedPairsKeepTheirLastLineAndCountTheOthers) {
+    TempFolder folder;
+    std::string lines;
+    for (int k = 0; k < 3000; ++k)
+        lines += std::to_string(k % 6) + "," + std::to_string(k % 5) + "," + std::to_string(k + 1) + "\n";
+    folder.write("a.csv", lines);
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+
+    // 30 distinct pairs; the last line of pair (0, 0) is line 2971, k = 2970.
+    std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
+    ASSERT_EQ(edges.size(), 30u);
+    EXPECT_EQ(edgeWeight(edges, 0, 0), 2971.0f);
+    EXPECT_NE(output.find(
+                  "Lines of " + folder.path() +
+                  "a.csv skipped: 2970 replaced by a later line with the same two nodes (first: line 1).\n"),
+              std::string::npos)
+        << output;
 }
 
 // Weights that add up beyond what a float holds would leave their node with no probability at all.
@@ -129,6 +152,50 @@ TEST(DataSetFiles, WeightsWhoseNodeTotalOverflowsAreBadWeights) {
         std::string::npos)
         << output;
     EXPECT_EQ(output.find("abnormal distribution"), std::string::npos) << output;
+}
+
+// One extreme weight leaves every other place of its first-order node below the probabilities the
+// divergence takes: each network file says so once, with the number of nodes concerned.
+TEST(DataSetFiles, AbnormalDistributionsAreOneLinePerNetworkFile) {
+    TempFolder folder;
+    std::string const network = "1,2,1e30\n1,3,1\n1|0,3,1\n1|4,3,1\n1|5,3,2\n1|5,2,2\n";
+    folder.write("a.csv", network);
+    folder.write("b.csv", network);
+    folder.write("c.csv", "1,2,1\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &output);
+
+    ASSERT_TRUE(data->isLoaded()) << output;
+    // Nodes [1], [2], [3], then [0, 1] (id 3), [4, 1] and [5, 1] all reach place 3.
+    for (char const* file : {"a.csv", "b.csv"})
+        EXPECT_NE(output.find("Err: " + folder.path() + file +
+                              ": abnormal distribution at 3 nodes (first: Node[3]).\n"),
+                  std::string::npos)
+            << output;
+    size_t numLines = 0;
+    for (size_t at = output.find("abnormal distribution"); at != std::string::npos;
+         at = output.find("abnormal distribution", at + 1))
+        ++numLines;
+    EXPECT_EQ(numLines, 2u) << output;
+}
+
+TEST(DataSetFiles, EmptyNetworkFilesAreSaidInOneLine) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("empty.csv", "");
+    folder.write("marked.csv", "\xEF\xBB\xBF");
+    folder.write("blank.csv", "\n \r\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data =
+        loadListed(folder, {"a.csv", "empty.csv", "marked.csv", "blank.csv"}, &output);
+
+    ASSERT_EQ(data->getNumNetwork(), 4);
+    for (char const* file : {"empty.csv", "marked.csv", "blank.csv"})
+        EXPECT_NE(
+            output.find("Empty network file: " + folder.path() + file + "; the network has no edges.\n"),
+            std::string::npos)
+            << output;
+    EXPECT_EQ(output.find("Empty network file: " + folder.path() + "a.csv"), std::string::npos) << output;
 }
 
 // A data path that names a folder is a file that cannot be read, never an abort.
@@ -298,7 +365,10 @@ TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
     EXPECT_EQ(groupOfPlace(*data, 2), 12);
     // Node [3] has no valid row: its value 0 is no group of the file and falls into the last rank.
     EXPECT_EQ(groupOfPlace(*data, 3), 12);
-    EXPECT_NE(output.find("A position or group that is not a number in 1 line of"), std::string::npos)
+    EXPECT_NE(
+        output.find("Lines of " + folder.path() +
+                    "attribs.csv skipped: 1 with a position or group that is not a number (first: line 17)"),
+        std::string::npos)
         << output;
 }
 
@@ -380,25 +450,83 @@ TEST(DataSetNodeText, FastParserAgreesWithTheStreamReader) {
     }
 }
 
+namespace {
+
+template <typename Real, typename FastReader>
+void expectPrefixReaderAgreesWithTheStream(char const* text, FastReader readPrefix) {
+    std::string_view fast = text;
+    Real fastValue = -7;
+    bool const fastRead = readPrefix(fast, fastValue);
+    std::istringstream stream(text);
+    Real streamValue = -7;
+    bool const streamRead = bool(stream >> streamValue);
+    EXPECT_EQ(fastRead, streamRead) << '"' << text << '"';
+    if (fastRead && streamRead) {
+        EXPECT_EQ(fastValue, streamValue) << '"' << text << '"';
+        EXPECT_EQ(std::signbit(fastValue), std::signbit(streamValue)) << '"' << text << '"';
+        stream.clear();
+        std::string rest(std::istreambuf_iterator<char>(stream), {});
+        EXPECT_EQ(std::string(fast), rest) << '"' << text << '"';
+    }
+}
+
+}  // namespace
+
 // The fast readers stand in for reading the same text with a stream: they accept and leave
 // exactly what the stream does.
 TEST(DataSetNumbers, PrefixReaderAgreesWithTheStream) {
-    for (char const* text : {"2100e", "2100E+", "5.e-", "2100e 5", "1e5", "1.5e+2x", "-2.5,3", " 7", "2100ex",
-                             ".5", "e5", "1e", "3.", "-", "+.e1"}) {
-        std::string_view fast = text;
-        float fastValue = -7.0f;
-        bool const fastRead = readFloatPrefix(fast, fastValue);
-        std::istringstream stream(text);
-        float streamValue = -7.0f;
-        bool const streamRead = bool(stream >> streamValue);
-        EXPECT_EQ(fastRead, streamRead) << '"' << text << '"';
-        if (fastRead && streamRead) {
-            EXPECT_EQ(fastValue, streamValue) << '"' << text << '"';
-            stream.clear();
-            std::string rest(std::istreambuf_iterator<char>(stream), {});
-            EXPECT_EQ(std::string(fast), rest) << '"' << text << '"';
-        }
+    for (char const* text :
+         {"2100e", "2100E+", "5.e-", "2100e 5", "1e5", "1.5e+2x", "-2.5,3", " 7", "2100ex", ".5", "e5", "1e",
+          "3.", "-", "+.e1",
+          // Below the range: a zero of the number's sign. Above it: no number.
+          "2e-95", "-2e-95", "1e-46", "1e-45", "1e-400", "-1e-400",
+          "0.00000000000000000000000000000000000000000000000001", "1e-99999999999999999999", "1e39", "-1e39",
+          "1e309", "100000000000000000000000000000000000000000e-2", "0.0001e-320", "1e400x",
+          // An exponent ends the number: a further 'e' stays unread.
+          "1e0e", "1e0e5", "1.5e2e+", "1E+0e-", "2e-95e"}) {
+        expectPrefixReaderAgreesWithTheStream<float>(text, readFloatPrefix);
+        expectPrefixReaderAgreesWithTheStream<double>(text, readDoublePrefix);
     }
+}
+
+// A row for a node that no network has is left out like a malformed one, and counted with it.
+TEST(DataSetFiles, AttributeRowsOfUnknownNodesAreCounted) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("attribs.csv", "node,x,y,group\n1,0.5,1.5,3\n\n9|8,1,1,1\n2,x,1,1\n7,1,1,1\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+
+    EXPECT_EQ(data->getHONodePositions()[0].y, 1.5f);
+    EXPECT_EQ(data->getHONodeGroups()[0], 3);
+    EXPECT_NE(
+        output.find("Lines of " + folder.path() +
+                    "attribs.csv skipped: 1 with a position or group that is not a number (first: line 5); 3 "
+                    "with a node that no network has (first: line 1).\n"),
+        std::string::npos)
+        << output;
+}
+
+// A byte-order mark, as some editors write, is not part of the first line: node 0 of a network and
+// of the attribute file is read, and the meta file parses.
+TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
+    std::string const mark = "\xEF\xBB\xBF";
+    TempFolder folder;
+    folder.write("a.csv", mark + "1,2,4\n2,1,1\n");
+    folder.write("avg_network.csv", mark + "1,2,2\n");
+    folder.write("attribs.csv", mark + "1,0.5,1.5,3\n2,2.5,3.5,4\n");
+    folder.write("meta.json", mark + metaOf({"a.csv"}));
+    std::unique_ptr<StubDataSet> data;
+    std::string const output = loadCapturingOutput(folder, data);
+
+    ASSERT_TRUE(data->isLoaded()) << output;
+    EXPECT_EQ(output, networkLoadingOutput(folder.path(), false));
+    EXPECT_EQ(edgeList(data->getNetworkEdges(0)),
+              (std::vector<std::tuple<int, int, float>>{{0, 1, 4.0f}, {1, 0, 1.0f}}));
+    EXPECT_EQ(edgeList(data->getAverageEdges()), (std::vector<std::tuple<int, int, float>>{{0, 1, 2.0f}}));
+    EXPECT_EQ(data->getHONodePositions()[0].x, 0.5f);
+    EXPECT_EQ(data->getHONodeGroups()[0], 3);
+    EXPECT_EQ(data->getHONodeGroups()[1], 4);
 }
 
 TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
@@ -409,9 +537,10 @@ TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
     std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
     EXPECT_EQ(data->getHONodePositions()[0].x, 0.0f);
     EXPECT_EQ(data->getHONodeGroups()[1], 0);
-    EXPECT_NE(output.find("A position or group that is not a number in 2 lines of " + folder.path() +
-                          "attribs.csv"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("Lines of " + folder.path() +
+                    "attribs.csv skipped: 2 with a position or group that is not a number (first: line 1)"),
+        std::string::npos)
         << output;
 }
 

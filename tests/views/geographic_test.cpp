@@ -329,6 +329,13 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
          false},
         {"odd trailing number and text end a line", "5\n1\n-74 40.7 -73.9 abc 1 2\n", {5}, {1}, {1}, false},
         {"empty file", "", {}, {}, {}, false},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "5\n1\n-74 40.7\n",
+         {5},
+         {1},
+         {1},
+         false},
         {"too few polygon lines", "1 2\n1 2\n-74 40 -73 40\n", {}, {}, {}, true},
         {"negative count", "1\n-1\n", {}, {}, {}, true},
         {"count beyond the file", "1\n2000000000\n-74 40 -73 40\n", {}, {}, {}, true},
@@ -341,6 +348,9 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
         v.readContours(path("nybb.txt").c_str());
         const std::string printed = output.take();
         EXPECT_EQ(printed.find("Malformed outline file") != std::string::npos, c.malformed);
+        EXPECT_EQ(printed == "Empty outline file: " + path("nybb.txt") + "; no outlines read.\n",
+                  *c.text == '\0')
+            << printed;
         EXPECT_EQ(v.getContourGroups(), c.groups);
         EXPECT_EQ(v.getContourPolygonCounts(), c.counts);
         ASSERT_EQ(v.getContourPolygons().size(), c.polygonSizes.size());
