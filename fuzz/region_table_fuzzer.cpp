@@ -1,8 +1,8 @@
 // The taxi region table, loaded with a fixed network folder: a loaded data set has regions, every
-// network node names regions only, and every region has a name, a borough and a location.
-#include <cmath>
-
+// network node names regions only, every region has a name and a borough, and every location it
+// gives lies on the map.
 #include "FuzzSupport.h"
+#include "MapRange.h"
 #include "TaxiDataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     }
     std::map<int, vec2f> locations;
     taxi.getFONodeLocations(locations);
-    FUZZ_CHECK(int(locations.size()) == numRegions);
+    for (auto const& [region, location] : locations)
+        FUZZ_CHECK(region >= 0 && region < numRegions && isOnMap(location));
     std::map<int, int> boroughs;
     taxi.getFONodeGroup(boroughs, 0);
     FUZZ_CHECK(int(boroughs.size()) == numRegions);
     std::vector<std::string> info;
     for (int r = 0; r < numRegions; ++r) {
-        FUZZ_CHECK(std::isfinite(locations[r].x) && std::isfinite(locations[r].y));
         FUZZ_CHECK(boroughs[r] >= 0 && boroughs[r] < numRegions);
         taxi.getFONodeInfo(info, r);
         FUZZ_CHECK(info.size() == 4 && info[1] == taxi.getFONodeName(r));

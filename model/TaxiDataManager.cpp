@@ -1,9 +1,11 @@
 #include "TaxiDataManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "Diagnostics.h"
+#include "MapRange.h"
 #include "TextParsing.h"
 
 namespace {
@@ -11,16 +13,19 @@ namespace {
 char const* const defaultFolder = "../../data/NYC-data/";
 int const numWeights = 2;
 
+// A coordinate that cannot be read stays NaN, which no map position has: the region then has no
+// location, rather than one at longitude or latitude 0, far from the city, that would also pull
+// the map's camera away from every other place.
 struct RegionRow {
-    float x = 0.0f;
-    float y = 0.0f;
+    float x = std::numeric_limits<float>::quiet_NaN();
+    float y = std::numeric_limits<float>::quiet_NaN();
     std::string name;
     std::string borough;
 };
 
 // One line of the region table: x, y, region name, borough, as spreadsheets write them (a name
-// with a comma in double quotes). False when a field is missing or a coordinate is no number;
-// what could be read is still in row.
+// with a comma in double quotes). False when a field is missing or the coordinates are no
+// longitude and latitude on the map; what could be read is still in row.
 bool parseRegionRow(std::string_view line, RegionRow& row) {
     std::vector<std::string> fields;
     bool const quotesClosed = splitCsvLine(line, fields);
@@ -28,9 +33,9 @@ bool parseRegionRow(std::string_view line, RegionRow& row) {
     fields.resize(std::max<size_t>(fields.size(), 4));
     row.name = fields[2];
     row.borough = fields[3];
-    bool const xParsed = parseNarrowedFloat(fields[0], row.x);
-    bool const yParsed = parseNarrowedFloat(fields[1], row.y);
-    return quotesClosed && complete && xParsed && yParsed;
+    parseNarrowedFloat(fields[0], row.x);
+    parseNarrowedFloat(fields[1], row.y);
+    return quotesClosed && complete && isOnMap(makeVec2f(row.x, row.y));
 }
 
 }  // namespace
@@ -89,8 +94,11 @@ bool TaxiDataManager::readRegions(std::vector<std::string>& regionNames,
         region.location = makeVec2f(row.x, row.y);
         regions.push_back(region);
     }
-    badLines.report(path.c_str(), "Fewer than four fields or a coordinate that is not a number",
-                    "the missing values are read as empty names and 0");
+    const std::string what =
+        std::string("Fewer than four fields, or a location off the map (") + kMapSpan + "),";
+    badLines.report(
+        path.c_str(), what.c_str(),
+        "missing names are read as empty, and a region without a location on the map is not drawn");
     RegionRow firstRow;
     if (!lines.empty() && parseRegionRow(lines[0], firstRow))
         printMessage(
@@ -179,8 +187,10 @@ void TaxiDataManager::getFONodesInfo(std::vector<std::string>& out, std::vector<
 
 void TaxiDataManager::getFONodeLocations(std::map<int, vec2f>& out) {
     out.clear();
+    // A region whose line had no usable location keeps its id but is left off the map.
     for (int r = 0; r < int(regions.size()); ++r)
-        out[r] = regions[r].location;
+        if (isOnMap(regions[r].location))
+            out[r] = regions[r].location;
 }
 
 float TaxiDataManager::getFONodeWeightMin(int const&) {

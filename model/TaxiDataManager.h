@@ -14,6 +14,7 @@
 struct TaxiRegionInfoType {
     int nameIdx;
     int boroughIdx;
+    // (longitude, latitude) as written; NaN for a coordinate that could not be read.
     vec2f location;
 };
 
@@ -31,6 +32,7 @@ public:
     std::string getFONodeName(int const& id) override;
     void getFONodeInfo(std::vector<std::string>& out, int const& id) override;
     void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const& ids, int const& k) override;
+    // Region id -> location, for the regions whose location lies on the map.
     void getFONodeLocations(std::map<int, vec2f>& out) override;
     float getFONodeWeightMin(int const& k) override;
     float getFONodeWeightMax(int const& k) override;

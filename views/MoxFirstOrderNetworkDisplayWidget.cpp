@@ -19,7 +19,9 @@
 #include "Diagnostics.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
+#include "MapRange.h"
 #include "MessageCenter.h"
+#include "TextParsing.h"
 #include "cudaSelection.h"
 
 const float map_scale_factor = 7e-6f;
@@ -146,21 +148,37 @@ void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
     contourGroups.insert(contourGroups.end(), outlines.groups.begin(), outlines.groups.end());
     contourPolygonCounts.insert(contourPolygonCounts.end(), outlines.polygonCounts.begin(),
                                 outlines.polygonCounts.end());
-    for (const std::vector<vec2f>& lonLat : outlines.polygons) {
+    // A point off the map would be an infinite or far-away vertex. Only the point is left out, so
+    // that the outline closes over its neighbours; dropping its polygon would lose a whole borough
+    // shape to one bad pair of numbers.
+    MalformedLines linesWithPointsOffTheMap;
+    const int firstPolygonLine = 3;
+    for (size_t k = 0; k < outlines.polygons.size(); ++k) {
         std::vector<vec2f>& polygon = contourPolygons.emplace_back();
-        for (const vec2f& point : lonLat)
-            polygon.push_back(map_scale_factor * latLonToMap(point));
+        for (const vec2f& point : outlines.polygons[k])
+            if (isOnMap(point))
+                polygon.push_back(map_scale_factor * latLonToMap(point));
+        if (polygon.size() < outlines.polygons[k].size())
+            linesWithPointsOffTheMap.add(firstPolygonLine + int(k));
     }
+    const std::string what = std::string("Outline points off the map (") + kMapSpan + ")";
+    linesWithPointsOffTheMap.report(path, what.c_str(), "those points are left out of their outlines");
 }
 
 // Positions, data set and weights
 
 void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<int, vec2f>& locations) {
     cameraCenter = makeVec2f(0.0f, 0.0f);
+    int numLocated = 0;
+    int offTheMap = 0;
     for (const auto& location : locations) {
         const int id = location.first;
         if (id < 0) {
             printMessage("Node location with negative id %d ignored.\n", id);
+            continue;
+        }
+        if (!isOnMap(location.second)) {
+            ++offTheMap;
             continue;
         }
         if (id >= int(nodePositions.size())) {
@@ -172,10 +190,14 @@ void MoxFirstOrderNetworkDisplayWidget::setShippingDataNodePositions(std::map<in
         validNodes[id] = true;
         locatedNodes[id] = true;
         cameraCenter += nodePositions[id];
+        ++numLocated;
     }
-    // Without any located place the camera stays at the map origin rather than at 0 / 0.
-    if (!nodePositions.empty())
-        cameraCenter *= 1.0f / float(nodePositions.size());
+    if (offTheMap > 0)
+        printMessage("%d places with a location off the map are not drawn.\n", offTheMap);
+    // The mean of the located places only: a place without a location counted at the map origin
+    // would pull the camera away from all of them. Without any, the camera stays at the origin.
+    if (numLocated > 0)
+        cameraCenter *= 1.0f / float(numLocated);
     nodeWeights.assign(nodePositions.size(), 1.0f);
 }
 
@@ -665,11 +687,12 @@ void MoxFirstOrderNetworkDisplayWidget::drawMarkedNodes(const std::vector<int>& 
                                                         const vec4f& color) {
     const vec4f haloColor = makeVec4f(color.x, color.y, color.z, 0.2f);
     FlatBatch batch(*this);
+    // A place without a location has no position to mark: its (0, 0) is the map's western edge.
     for (int id : ids)
-        if (id >= 0 && id < int(nodePositions.size()))
+        if (isLocated(id))
             drawCircleHalo(getNodePos(id), 3.0f * r, haloColor);
     for (int id : ids)
-        if (id >= 0 && id < int(nodePositions.size()))
+        if (isLocated(id))
             drawCircle(getNodePos(id), r, color, 2.0f, kBlack);
 }
 

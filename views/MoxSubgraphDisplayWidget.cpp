@@ -274,12 +274,22 @@ bool MoxSubgraphDisplayWidget::hasDifferenceTrace() const {
     return !traceRecord.traceA.mass.empty() || !traceRecord.traceB.mass.empty();
 }
 
+int MoxSubgraphDisplayWidget::getNumNodesWithAttributes() const {
+    return int(std::min(positions.size(), groups.size()));
+}
+
 void MoxSubgraphDisplayWidget::trace() {
     HighOrderNetwork* network = dataSet != nullptr ? dataSet->getMox() : nullptr;
-    // Drawing and the histogram look every traced node up in the attribute lists.
-    const bool attributesCover = network != nullptr && int(positions.size()) >= network->getNumNodes() &&
-                                 int(groups.size()) >= network->getNumNodes();
-    if (attributesCover) {
+    if (network != nullptr && getNumNodesWithAttributes() < network->getNumNodes()) {
+        // No trace is made, so none is announced: "Trace" would make the other views show the
+        // empty trace in place of the selection that asked for it.
+        printMessage(
+            "The higher-order node attributes cover %d of the %d nodes of the network; nothing is "
+            "traced.\n",
+            getNumNodesWithAttributes(), network->getNumNodes());
+        return;
+    }
+    if (network != nullptr) {
         if (network->isDifferenceNetwork()) {
             if (traceForward)
                 network->traceForward(traceRecord);

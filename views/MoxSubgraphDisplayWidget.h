@@ -138,6 +138,9 @@ private:
     void followNetworkChange();
     bool isDifferenceShown();
     bool hasDifferenceTrace() const;
+    // Nodes that have both a position and a group: drawing and the histogram look every traced
+    // node up in these lists.
+    int getNumNodesWithAttributes() const;
     int getNumNetworks() const;
     int currentPlace(int const& node) const;
     void distinctCurrentPlaces(std::vector<int>& out, std::vector<int> const& nodes) const;

@@ -219,10 +219,53 @@ TEST(TaxiBadInput, MalformedRegionLinesAreReportedAndKeepTheirIds) {
     std::vector<std::string> info;
     data->getFONodeInfo(info, 3);
     EXPECT_EQ(info[3], "Queens");
-    EXPECT_NE(output.find("Fewer than four fields or a coordinate that is not a number in 2 lines of " +
-                          folder.path() + "NYCPOI.csv (first: line 3)"),
-              std::string::npos)
+    // A coordinate that is no number gives no location, rather than one at longitude 0.
+    std::map<int, vec2f> locations;
+    data->getFONodeLocations(locations);
+    EXPECT_EQ(locations.count(1), 0u);
+    EXPECT_EQ(locations.count(2), 0u);
+    EXPECT_EQ(locations.count(3), 1u);
+    EXPECT_NE(output.find("in 2 lines of " + folder.path() + "NYCPOI.csv (first: line 3)"), std::string::npos)
         << output;
+}
+
+// A location off the Web-Mercator map would put its place at an infinite or far-away position. The
+// line counts as malformed and its region keeps its id but gets no location; the map's own corners
+// are still locations.
+TEST(TaxiBadInput, RegionLinesWithALocationOffTheMapAreCountedAndLeftOffTheMap) {
+    struct Case {
+        const char* line;
+        bool onTheMap;
+    };
+    const Case cases[] = {
+        {"-73.95,90,Pole,Brooklyn", false},      {"-73.95,-90,Pole,Brooklyn", false},
+        {"-73.95,4050,Wrapped,Brooklyn", false}, {"1e30,40.65,Far,Brooklyn", false},
+        {"-180.5,40.65,Far,Brooklyn", false},    {"-73.95,85.06,North,Brooklyn", false},
+        {"nan,40.65,Far,Brooklyn", false},       {"-180,85.05,Corner,Brooklyn", true},
+        {"180,-85.05,Corner,Brooklyn", true},    {"-73.95,40.65,Flatbush,Brooklyn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TaxiFolder folder;
+        folder.write("NYCPOI.csv", std::string("x,y,name,borough\n-73.99,40.75,Midtown,Manhattan\n") +
+                                       c.line + "\n-73.98,40.72,East Village,Manhattan\n");
+        std::unique_ptr<TaxiDataManager> data;
+        std::string output = loadCapturingOutput(folder, data);
+        ASSERT_TRUE(data->isLoaded());
+        ASSERT_EQ(data->getNumRegions(), 3);
+        EXPECT_NE(data->getFONodeName(1), "Unknown Region");
+        std::map<int, vec2f> locations;
+        data->getFONodeLocations(locations);
+        EXPECT_EQ(locations.count(1), c.onTheMap ? 1u : 0u);
+        EXPECT_EQ(locations.size(), c.onTheMap ? 3u : 2u);
+        const std::string summary =
+            "Fewer than four fields, or a location off the map (the map spans longitudes "
+            "-180 to 180 and latitudes -85.05 to 85.05), in 1 line of " +
+            folder.path() +
+            "NYCPOI.csv (first: line 3); missing names are read as empty, and a "
+            "region without a location on the map is not drawn.\n";
+        EXPECT_EQ(output.find(summary) != std::string::npos, !c.onTheMap) << output;
+    }
 }
 
 TEST(TaxiBadInput, ARegionTableWithoutRegionsStopsLoading) {

@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@
 #include "DataManager.h"
 #include "Diagnostics.h"
 #include "HighOrderNetwork.h"
+#include "StubDataSet.h"
 #include "TaxiDataManager.h"
+#include "TempFolder.h"
 #include "TestDataSet.h"
 #include "ViewportWidget.h"
 
@@ -115,26 +119,29 @@ int visibleParameterWindows() {
     return n;
 }
 
-class GeographicViewTest : public ::testing::Test {
+// A geographic view shown alone in a viewport of its size.
+class MapOnScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        view = newView();
-        startUpGeographicView(view, sharedCachePath());
-        viewport = std::make_unique<ViewportWidget>(nullptr);
-        viewport->resize(kWidth, kHeight);
+    // Shows v in place of the view shown before.
+    void show(View* v) {
+        if (!viewport) {
+            viewport = std::make_unique<ViewportWidget>(nullptr);
+            viewport->resize(kWidth, kHeight);
+        }
+        hide();
+        view = v;
         viewport->addChild(view, view->getName());
-        viewport->setMenuRunner([this](QMenu* menu, const QPoint&) {
-            for (QAction* action : menu->actions())
-                if (action->text().toStdString() == menuChoice)
-                    action->trigger();
-        });
         viewport->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(viewport.get()));
         viewport->updateGL();
     }
-    void TearDown() override { viewport->removeChild(view->getName()); }
-
-    std::string param(const std::string& suffix) const { return view->getName() + suffix; }
+    // Takes the view out of the viewport, before its data set goes.
+    void hide() {
+        if (view != nullptr)
+            viewport->removeChild(view->getName());
+        view = nullptr;
+    }
+    void TearDown() override { hide(); }
 
     // Where the camera puts a map point, in view pixels from the bottom left: the eye looks
     // straight down from height 0.2 with a 90-degree field of view.
@@ -143,6 +150,42 @@ protected:
         const float pixelsPerUnit = 0.5f * kHeight / 0.2f;
         return makeVec2f(0.5f * kWidth, 0.5f * kHeight) + pixelsPerUnit * (p - c);
     }
+
+    QImage screen() const {
+        viewport->updateGL();
+        return QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
+    }
+
+    static QColor colourAt(const QImage& image, const vec2f& p) {
+        return image.pixelColor(int(p.x), kHeight - 1 - int(p.y));
+    }
+
+    View* view = nullptr;
+    std::unique_ptr<ViewportWidget> viewport;
+};
+
+bool isNear(const QColor& c, const vec4f& expected, int tolerance) {
+    return std::abs(c.red() - expected.x * 255) < tolerance &&
+           std::abs(c.green() - expected.y * 255) < tolerance &&
+           std::abs(c.blue() - expected.z * 255) < tolerance;
+}
+
+const vec4f kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+
+class GeographicViewTest : public MapOnScreenTest {
+protected:
+    void SetUp() override {
+        View* v = newView();
+        startUpGeographicView(v, sharedCachePath());
+        show(v);
+        viewport->setMenuRunner([this](QMenu* menu, const QPoint&) {
+            for (QAction* action : menu->actions())
+                if (action->text().toStdString() == menuChoice)
+                    action->trigger();
+        });
+    }
+
+    std::string param(const std::string& suffix) const { return view->getName() + suffix; }
 
     // Whether a press at p surely misses a place drawn at q. The pick region is an ellipse of 24 by
     // 14.4 pixels around the pick centre, which lies up to 1/64 map unit (14 pixels here) beside
@@ -192,13 +235,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, p, button);
     }
 
-    QImage screen() const {
-        viewport->updateGL();
-        return QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
-    }
-
-    View* view = nullptr;
-    std::unique_ptr<ViewportWidget> viewport;
     std::string menuChoice;
 };
 
@@ -272,20 +308,15 @@ TEST_F(GeographicViewTest, SelectedPlaceIsPaintedInTheHighlightColour) {
     const int id = isolatedPlace();
     ASSERT_GE(id, 0);
     const vec2f p = pixelOf(view->getNodePos(id));
-    auto colourAt = [&](const QImage& image) { return image.pixelColor(int(p.x), kHeight - 1 - int(p.y)); };
-    auto near = [](const QColor& c, const vec4f& expected) {
-        return std::abs(c.red() - expected.x * 255) < 40 && std::abs(c.green() - expected.y * 255) < 40 &&
-               std::abs(c.blue() - expected.z * 255) < 40;
-    };
     const float w = view->getNodeWeights()[id];
     const vec4f weightColour =
         view->getPerceptualColor((w - view->getWeightMin()) / (view->getWeightMax() - view->getWeightMin()));
-    const QColor before = colourAt(screen());
-    EXPECT_TRUE(near(before, weightColour)) << before.name().toStdString();
+    const QColor before = colourAt(screen(), p);
+    EXPECT_TRUE(isNear(before, weightColour, 40)) << before.name().toStdString();
 
     view->setSelectedNodes({id});
-    const QColor after = colourAt(screen());
-    EXPECT_TRUE(near(after, view->getHighlightColor())) << after.name().toStdString();
+    const QColor after = colourAt(screen(), p);
+    EXPECT_TRUE(isNear(after, view->getHighlightColor(), 40)) << after.name().toStdString();
 }
 
 TEST_F(GeographicViewTest, WheelMovesTheEyeAndPressesFollowThePicture) {
@@ -471,6 +502,99 @@ TEST_F(GeographicViewTest, PaintsTraceMarksAndPathsInTheirColours) {
         EXPECT_NEAR(c.green(), probe.expected.y * 255, probe.tolerance) << probe.what;
         EXPECT_NEAR(c.blue(), probe.expected.z * 255, probe.tolerance) << probe.what;
     }
+}
+
+// One region line whose location is off the map, such as a pole, a latitude that wraps round the
+// globe or an absurd longitude, once put the camera at infinity and blanked the map. Now the line is
+// counted in the region table's summary, its region is left off the map, and the other places are
+// drawn where they lie.
+TEST_F(MapOnScreenTest, ARegionOffTheMapLeavesTheOtherPlacesDrawn) {
+    for (const char* bad :
+         {"-73.95,90,Pole,Brooklyn", "-73.95,4050,Wrapped,Brooklyn", "1e30,40.65,Far,Brooklyn"}) {
+        SCOPED_TRACE(bad);
+        TempFolder folder;
+        folder.write("NYCPOI.csv", std::string("x,y,name,borough\n-73.99,40.75,Midtown,Manhattan\n") + bad +
+                                       "\n-73.95,40.70,Flatbush,Brooklyn\n-73.90,40.78,Astoria,Queens\n");
+        folder.write("Jul_Aug/meta.json", "{\"networks\": [\"jul.csv\"]}");
+        folder.write("Jul_Aug/jul.csv", "0,2,5\n2,3,3\n3,0,2\n1,0,1\n");
+        folder.write("Jul_Aug/avg-network-honodes.csv", "0,1,1,0\n2,2,2,0\n3,3,3,0\n1,4,4,0\n");
+        MessageCapture output;
+        TaxiDataManager data(folder.path());
+        ASSERT_TRUE(data.isLoaded());
+        EXPECT_NE(output.take().find("in 1 line of " + folder.path() + "NYCPOI.csv (first: line 3)"),
+                  std::string::npos);
+
+        View* map = newView();
+        std::map<int, vec2f> locations;
+        data.getFONodeLocations(locations);
+        map->setShippingDataNodePositions(locations);
+        map->setMoxData(&data);
+        map->readEdgeBundles((folder.path() + "bundles.edge_bundle").c_str());
+        map->setNodeWeightType(0);
+        output.take();
+        show(map);
+        const QImage image = screen();
+
+        std::vector<int> drawn = map->getDrawOrder();
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, std::vector<int>({0, 2, 3}));
+        for (int place : {0, 2, 3}) {
+            const vec2f p = pixelOf(map->getNodePos(place));
+            ASSERT_TRUE(p.x > 5 && p.y > 5 && p.x < kWidth - 5 && p.y < kHeight - 5) << place;
+            const float w = map->getNodeWeights()[place];
+            const vec4f fill = map->getPerceptualColor((w - map->getWeightMin()) /
+                                                       (map->getWeightMax() - map->getWeightMin()));
+            const QColor c = colourAt(image, p);
+            EXPECT_TRUE(isNear(c, fill, 40)) << place << ": " << c.name().toStdString();
+        }
+        hide();
+    }
+}
+
+// Places 0 and 2 just east of the map's western edge, on either side of the equator, so that the
+// camera looks at the edge; place 1 has no location.
+class NearTheMapEdge : public StubDataSet {
+public:
+    NearTheMapEdge() {
+        nodes = {HighOrderNode({0}), HighOrderNode({1}), HighOrderNode({2})};
+        for (int i = 0; i < int(nodes.size()); ++i)
+            nodeIndex[nodes[i]] = i;
+        networks.push_back(new HighOrderNetwork());
+        networks.back()->setNetwork(
+            nodes, {{makeVec2i(0, 2), 1.0f}, {makeVec2i(2, 0), 1.0f}, {makeVec2i(1, 0), 1.0f}});
+        current = networks.back();
+        foWeightNames = {"Weight"};
+        foWeights = {{}};
+    }
+    void getFONodeLocations(std::map<int, vec2f>& out) override {
+        out = {{0, makeVec2f(-179.7f, 0.1f)}, {2, makeVec2f(-179.7f, -0.1f)}};
+    }
+};
+
+// A place without a location that another view hands over as a selection or as trace marks gets no
+// mark: its position (0, 0) is a point on the map's edge, where it would get a disc and a halo.
+TEST_F(MapOnScreenTest, PlacesWithoutALocationGetNoMark) {
+    NearTheMapEdge data;
+    View* map = newView();
+    std::map<int, vec2f> locations;
+    data.getFONodeLocations(locations);
+    map->setShippingDataNodePositions(locations);
+    MessageCapture quiet;
+    map->setMoxData(&data);
+    map->setNodeWeightType(0);
+    show(map);
+
+    const vec2f edge = pixelOf(makeVec2f(0.0f, 0.0f));
+    ASSERT_TRUE(edge.x > 20 && edge.x < 0.5f * kWidth - 20) << edge.x;
+    map->setTracingNodes({1, 0}, {1}, {1});
+    const QImage image = screen();
+    for (const vec2f& offset : {makeVec2f(0, 0), makeVec2f(6, 0), makeVec2f(0, -6)}) {
+        const QColor c = colourAt(image, edge + offset);
+        EXPECT_TRUE(isNear(c, kWhite, 3)) << offset.x << ", " << offset.y << ": " << c.name().toStdString();
+    }
+    const QColor selected = colourAt(image, pixelOf(map->getNodePos(0)));
+    EXPECT_TRUE(isNear(selected, map->getHighlightColor(), 40)) << selected.name().toStdString();
+    hide();
 }
 
 }  // namespace

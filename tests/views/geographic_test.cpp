@@ -113,10 +113,16 @@ TEST(GeographicMapUnits, WebMercatorShiftedAndScaled) {
     EXPECT_NEAR(taxi.y, 34.8f, 0.1f);
 }
 
-TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCamera) {
+// The camera looks at the mean of the located places: neither a gap in the ids nor a location off
+// the map, which would be an infinite or far-away position, moves it away from them.
+TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCameraOnTheLocatedPlaces) {
     std::map<int, vec2f> locations;
     data.getFONodeLocations(locations);
+    locations[5] = makeVec2f(-73.9f, 90.0f);
+    locations[6] = makeVec2f(1e30f, 40.7f);
+    MessageCapture output;
     view->setShippingDataNodePositions(locations);
+    EXPECT_EQ(output.take(), "2 places with a location off the map are not drawn.\n");
 
     ASSERT_EQ(view->getNodePositions().size(), 5u);
     EXPECT_EQ(view->getValidNodes(), std::vector<bool>({true, true, true, false, true}));
@@ -124,8 +130,8 @@ TEST_F(GeographicTest, PositionsFillGapsAndCentreTheCamera) {
     vec2f sum = makeVec2f(0, 0);
     for (const vec2f& p : view->getNodePositions())
         sum += p;
-    EXPECT_NEAR(view->getCameraCenter().x, sum.x / 5.0f, 1e-4f);
-    EXPECT_NEAR(view->getCameraCenter().y, sum.y / 5.0f, 1e-4f);
+    EXPECT_NEAR(view->getCameraCenter().x, sum.x / 4.0f, 1e-4f);
+    EXPECT_NEAR(view->getCameraCenter().y, sum.y / 4.0f, 1e-4f);
     EXPECT_EQ(view->getNodeWeights(), std::vector<float>(5, 1.0f));
 }
 
@@ -363,6 +369,32 @@ TEST_F(GeographicTest, OutlineFileGroupsPolygonsInFileOrder) {
     v.readContours(path("nybb.txt").c_str());
     EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].x, first.x);
     EXPECT_FLOAT_EQ(v.getContourPolygons()[0][0].y, first.y);
+}
+
+// A point beyond the map's latitudes or longitudes would be an infinite or far-away vertex: it is
+// left out of its outline, which closes over its neighbours, and the lines holding such points are
+// counted in one line that names the file.
+TEST_F(GeographicTest, OutlinePointsOffTheMapAreLeftOutAndCounted) {
+    write("nybb.txt",
+          "1 2\n1 2\n"
+          "-74 40.7 -74 95 -73.9 40.8 -73.8 40.7\n"
+          "-74 40.6 -73.9 40.6 -73.9 40.7\n"
+          "-74 -90 200 40.5 -73.8 40.6 -73.7 40.6\n");
+    MessageCapture output;
+    view->readContours(path("nybb.txt").c_str());
+    EXPECT_EQ(
+        output.take(),
+        "Outline points off the map (the map spans longitudes -180 to 180 and latitudes -85.05 to 85.05) "
+        "in 2 lines of " +
+            path("nybb.txt") + " (first: line 3); those points are left out of their outlines.\n");
+    ASSERT_EQ(view->getContourPolygons().size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[0].size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[1].size(), 3u);
+    EXPECT_EQ(view->getContourPolygons()[2].size(), 2u);
+    EXPECT_EQ(view->getContourPolygonCounts(), std::vector<int>({1, 2}));
+    const vec2f kept = map_scale_factor * View::latLonToMap(makeVec2f(-73.9f, 40.8f));
+    EXPECT_EQ(view->getContourPolygons()[0][1].x, kept.x);
+    EXPECT_EQ(view->getContourPolygons()[0][1].y, kept.y);
 }
 
 TEST_F(GeographicTest, MissingOutlineFileLeavesNoOutlines) {

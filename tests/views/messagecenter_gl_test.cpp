@@ -346,6 +346,36 @@ TEST_F(MessageCenterTest, TraceAndSubgraphRequestsFollowTheSubgraphView) {
     EXPECT_TRUE(calls().empty()) << "only selections and network changes animate";
 }
 
+// Node attributes that do not cover the network leave the subgraph view unable to trace: it says so
+// in one line and tells no other view of a trace, so the map keeps the selection that asked for it.
+TEST_F(MessageCenterTest, ATraceThatCannotBeMadeIsNotAnnounced) {
+    const int numNodes = network->getNumNodes();
+    std::vector<vec2f> positions = data->getHONodePositions();
+    std::vector<int> groups = data->getHONodeGroups();
+    positions.resize(numNodes - 1);
+    groups.resize(numNodes - 1);
+    subgraph->setMoxAttribs(positions, groups);
+    const std::string refused = "The higher-order node attributes cover " + std::to_string(numNodes - 1) +
+                                " of the " + std::to_string(numNodes) +
+                                " nodes of the network; nothing is traced.\n";
+
+    const int place = usedPlaces[0];
+    geographic->getSelectedNodes() = {place};
+    MessageCapture output;
+    subgraph->setSelectedSubgraph(NodeList{place});
+    EXPECT_EQ(output.take(), refused);
+    EXPECT_EQ(geographic->getSelectedNodes(), NodeList{place});
+    EXPECT_TRUE(subgraph->getTraceRecord().combined.mass.empty());
+    subgraph->trace();
+    EXPECT_EQ(output.take(), refused);
+    EXPECT_EQ(geographic->getSelectedNodes(), NodeList{place});
+
+    subgraph->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
+    subgraph->setSelectedSubgraph(NodeList{place});
+    EXPECT_EQ(output.take(), "");
+    EXPECT_EQ(geographic->getSelectedNodes(), coveredPlaces()) << "a trace that is made is announced";
+}
+
 TEST_F(MessageCenterTest, HidingTheCircularViewGoesToTheMainWindow) {
     send("Hide Circular View", "Agg Display");
     EXPECT_EQ(calls(),

@@ -95,7 +95,11 @@ TEST_F(SubgraphTracingTest, ViewWithoutDataSetOrAttributesTracesNothing) {
     EXPECT_FALSE(bare->isTimeSliderClicked(makeVec2f(10, kViewHeight - 1.0f)));
 
     bare->setData(data.get());  // attributes still missing
+    MessageCapture output;
     bare->setSelectedHOSubgraph({8});
+    EXPECT_EQ(
+        output.take(),
+        "The higher-order node attributes cover 0 of the 12 nodes of the network; nothing is traced.\n");
     bare->trace();
     EXPECT_TRUE(bare->getTraceRecord().combined.mass.empty());
 }
