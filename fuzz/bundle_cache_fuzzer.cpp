@@ -1,6 +1,6 @@
 // The edge-bundle cache, against the bundles of a fixed network: a cache that is read writes out
-// and reads back equal, and one that passes the check has the network's bundle count and only
-// first-order edges of the network. The rebuilt cache of the network passes the check.
+// and reads back equal, and one that passes the check holds each first-order edge of the network
+// exactly once, with finite points. The rebuilt cache of the network passes the check.
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -77,8 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(cache.bundles.size() == straightBundles().bundles.size() && !cache.bundles.empty());
-    std::set<vec2i> networkEnds(straightBundles().ends.begin(), straightBundles().ends.end());
-    for (vec2i const& end : cache.ends)
-        FUZZ_CHECK(networkEnds.count(end) == 1);
+    // Every first-order edge of the network once, and every point a finite number.
+    std::multiset<vec2i> networkEnds(straightBundles().ends.begin(), straightBundles().ends.end());
+    for (size_t i = 0; i < cache.bundles.size(); ++i) {
+        auto found = networkEnds.find(cache.ends[i]);
+        FUZZ_CHECK(found != networkEnds.end());
+        networkEnds.erase(found);
+        EBEdge const& e = cache.bundles[i];
+        for (vec2f const& p : {e.source, e.target})
+            FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+        for (vec2f const& p : e.points)
+            FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+    }
     return 0;
 }

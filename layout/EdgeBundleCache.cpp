@@ -94,6 +94,52 @@ void write_edge_bundle_cache(std::ostream& out, const EdgeBundleSet& set) {
     }
 }
 
+namespace {
+
+// A box around the ends of the expected bundles. Bundling pulls points toward other bundles, not
+// away from all of them, so a point far outside is a number of other data or a damaged file.
+struct MapBounds {
+    vec2f low;
+    vec2f high;
+
+    bool contains(const vec2f& p) const {
+        return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;  // false for NaN
+    }
+};
+
+MapBounds boundsAround(const EdgeBundleSet& expected) {
+    MapBounds bounds{makeVec2f(0.0f, 0.0f), makeVec2f(0.0f, 0.0f)};
+    if (expected.bundles.empty())
+        return bounds;
+    bounds.low = bounds.high = expected.bundles.front().source;
+    for (const EBEdge& e : expected.bundles) {
+        for (const vec2f& p : {e.source, e.target}) {
+            bounds.low = makeVec2f(std::min(bounds.low.x, p.x), std::min(bounds.low.y, p.y));
+            bounds.high = makeVec2f(std::max(bounds.high.x, p.x), std::max(bounds.high.y, p.y));
+        }
+    }
+    // Widened by half the larger side, and at least by what the file's six digits may round.
+    const float largest = std::max({std::fabs(bounds.low.x), std::fabs(bounds.low.y),
+                                    std::fabs(bounds.high.x), std::fabs(bounds.high.y), 1.0f});
+    const float margin = std::max(0.5f * std::max(bounds.high.x - bounds.low.x, bounds.high.y - bounds.low.y),
+                                  1e-4f * largest);
+    bounds.low -= makeVec2f(margin, margin);
+    bounds.high += makeVec2f(margin, margin);
+    return bounds;
+}
+
+bool insideBounds(const EBEdge& e, const MapBounds& bounds) {
+    return bounds.contains(e.source) && bounds.contains(e.target) &&
+           std::all_of(e.points.begin(), e.points.end(), [&](const vec2f& p) { return bounds.contains(p); });
+}
+
+std::string describeBundle(const size_t& i, const vec2i& ends) {
+    return "bundle " + std::to_string(i) + " from " + std::to_string(ends.x) + " to " +
+           std::to_string(ends.y);
+}
+
+}  // namespace
+
 bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected,
                              std::string& problem) {
     if (cache.bundles.size() != expected.bundles.size()) {
@@ -101,21 +147,34 @@ bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& ex
                   std::to_string(expected.bundles.size());
         return false;
     }
+    const MapBounds bounds = boundsAround(expected);
+    // Each cache bundle takes one expected bundle of its own; as the counts are equal, every
+    // first-order edge of the network is then drawn exactly once.
     std::multimap<vec2i, size_t> expectedByEnds;
     for (size_t i = 0; i < expected.ends.size(); ++i)
         expectedByEnds.emplace(expected.ends[i], i);
+    std::vector<bool> taken(expected.bundles.size(), false);
     for (size_t i = 0; i < cache.bundles.size(); ++i) {
         const EBEdge& e = cache.bundles[i];
-        auto [first, last] = expectedByEnds.equal_range(cache.ends[i]);
-        bool fits = std::any_of(first, last, [&](const auto& entry) {
-            const EBEdge& straight = expected.bundles[entry.second];
-            return samePoint(e.source, straight.source) && samePoint(e.target, straight.target);
-        });
-        if (!fits) {
-            problem = "bundle " + std::to_string(i) + " from " + std::to_string(cache.ends[i].x) + " to " +
-                      std::to_string(cache.ends[i].y) + " is no first-order edge of the network";
+        if (!insideBounds(e, bounds)) {
+            problem = describeBundle(i, cache.ends[i]) + " has a point outside the map";
             return false;
         }
+        auto [first, last] = expectedByEnds.equal_range(cache.ends[i]);
+        auto fits = [&](const auto& entry) {
+            const EBEdge& straight = expected.bundles[entry.second];
+            return samePoint(e.source, straight.source) && samePoint(e.target, straight.target);
+        };
+        auto free =
+            std::find_if(first, last, [&](const auto& entry) { return !taken[entry.second] && fits(entry); });
+        if (free != last) {
+            taken[free->second] = true;
+            continue;
+        }
+        problem = describeBundle(i, cache.ends[i]) + (std::any_of(first, last, fits)
+                                                          ? " repeats an edge that an earlier bundle has"
+                                                          : " is no first-order edge of the network");
+        return false;
     }
     return true;
 }

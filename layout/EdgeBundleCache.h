@@ -39,7 +39,9 @@ void write_edge_bundle_cache(std::ostream& out, const EdgeBundleSet& set);
 
 // True when the cache belongs to the network whose straight bundles are expected: as many bundles,
 // each between the places of an expected bundle and starting and ending where that one does (up to
-// the six digits of the file). Otherwise problem says what does not fit.
+// the six digits of the file), no expected bundle matched twice, and every point finite and inside
+// the box around the expected ends, widened by half its larger side. Otherwise problem says what
+// does not fit.
 bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem);
 
 #endif

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "CacheFileWriter.h"
 #include "Diagnostics.h"
 #include "TextParsing.h"
 
@@ -311,9 +313,6 @@ void HighOrderNetworkData::readHONode(std::stringstream& text, std::vector<int>&
 
 bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
                                     std::map<vec2i, float> const& edges, char const* path) {
-    std::ofstream file;
-    if (!open_file(file, path, false))
-        return false;
     std::string text;
     char weight[32];
     int const numNodes = int(nodes.size());
@@ -331,8 +330,7 @@ bool HighOrderNetworkData::writeMox(std::vector<HighOrderNode> const& nodes,
         text += weight;
         text += '\n';
     }
-    file << text;
-    return bool(file);
+    return CacheFileWriter(path).write(text);
 }
 
 namespace {
@@ -418,13 +416,95 @@ void HighOrderNetworkData::average(std::vector<std::map<vec2i, float>> const& ma
 
     out.clear();
     for (size_t first = 0; first < weights.size();) {
-        float sum = 0.0f;
+        // In double: two weights near the largest float would add up to infinity in float.
+        double sum = 0.0;
         size_t last = first;
         for (; last < weights.size() && !(weights[first].key < weights[last].key); ++last)
-            sum += weights[last].weight;
-        out.emplace_hint(out.end(), weights[first].key, sum / float(last - first));
+            sum += double(weights[last].weight);
+        out.emplace_hint(out.end(), weights[first].key, float(sum / double(last - first)));
         first = last;
     }
+}
+
+namespace {
+
+// The file holds six significant digits of each weight.
+bool sameAverageWeight(float const& stored, double const& average) {
+    double const scale = std::max(std::fabs(average), double(std::numeric_limits<float>::min()));
+    return std::fabs(double(stored) - average) <= 1e-5 * scale;
+}
+
+// Why edges is not the average of the networks, or empty when it is: it must hold every edge of
+// every network and no other, each with the average weight of the networks that have it. A network
+// read from a file lists its edges in ascending (source, target) order, so one walk over all lists
+// at once finds the weights of each edge, as average() would, without building anything; the lists
+// lie in contiguous memory where the edge maps do not, which keeps the walk quick.
+std::string averageMismatch(std::vector<std::vector<HighOrderEdge> const*> const& networkEdges,
+                            std::map<vec2i, float> const& edges, std::vector<HighOrderNode> const& nodes) {
+    auto edgeText = [&](vec2i const& key) { return nodes[key.x].toString() + "," + nodes[key.y].toString(); };
+    auto lacking = [&](vec2i const& key) {
+        return "it lacks the edge " + edgeText(key) + " of the networks";
+    };
+    std::vector<size_t> next(networkEdges.size(), 0);
+    for (auto const& [key, weight] : edges) {
+        double sum = 0.0;
+        int count = 0;
+        for (size_t k = 0; k < networkEdges.size(); ++k) {
+            if (next[k] == networkEdges[k]->size())
+                continue;
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            vec2i const edgeKey = makeVec2i(edge.from, edge.to);
+            if (key < edgeKey)
+                continue;
+            if (edgeKey < key)
+                return lacking(edgeKey);
+            sum += double(edge.weight);
+            ++count;
+            ++next[k];
+        }
+        if (count == 0)
+            return "it has the edge " + edgeText(key) + ", which no network has";
+        double const mean = sum / count;
+        if (!sameAverageWeight(weight, mean)) {
+            char numbers[64];
+            snprintf(numbers, sizeof(numbers), "%g where the networks average %g", double(weight), mean);
+            return "its edge " + edgeText(key) + " weighs " + numbers;
+        }
+    }
+    for (size_t k = 0; k < networkEdges.size(); ++k)
+        if (next[k] != networkEdges[k]->size()) {
+            HighOrderEdge const& edge = (*networkEdges[k])[next[k]];
+            return lacking(makeVec2i(edge.from, edge.to));
+        }
+    return std::string();
+}
+
+}  // namespace
+
+bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
+    if (!readMox(nodeIndex, averageEdges, path.c_str()))
+        return false;
+    std::string problem;
+    if (nodeIndex.size() > nodes.size()) {
+        // The file's own nodes were numbered after those of the networks; they must not stay in the
+        // shared index, where they would get attribute slots and count as nodes of the data set.
+        int const firstForeign = int(nodes.size());
+        for (auto entry = nodeIndex.begin(); entry != nodeIndex.end();) {
+            if (entry->second == firstForeign)
+                problem = "it names the node " + entry->first.toString() + ", which no network has";
+            entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
+        }
+    } else {
+        std::vector<std::vector<HighOrderEdge> const*> edgeLists;
+        for (auto const& network : networks)
+            edgeLists.push_back(&network->getEdges());
+        problem = averageMismatch(edgeLists, averageEdges, nodes);
+    }
+    if (problem.empty())
+        return true;
+    printMessage("The average network %s does not fit the networks (%s).\n", path.c_str(), problem.c_str());
+    averageEdges.clear();
+    return false;
 }
 
 namespace {
@@ -510,7 +590,7 @@ bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string cons
     printMessage("Finished.\n");
 
     printMessage("Reading average network.\n");
-    if (!readMox(nodeIndex, averageEdges, averagePath.c_str())) {
+    if (!readAverageNetwork(averagePath)) {
         printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);
         writeMox(nodes, averageEdges, averagePath.c_str());

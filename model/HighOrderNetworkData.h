@@ -114,9 +114,13 @@ protected:
     bool readDirectory(char const* dir);
     void computeDifferencesBetweenNetworks();
     // The shared part of every data set's loading, with its progress lines: the directory, the
-    // average network (written when missing), the node attributes and the differences. False
-    // after a fatal error.
+    // average network (written when missing or when it does not fit the networks), the node
+    // attributes and the differences. False after a fatal error.
     bool loadNetworks(std::string const& dir, std::string const& averagePath, std::string const& attribPath);
+    // Reads the average network file into averageEdges; false when the file is missing, or when it
+    // is not the average of the networks (a file of other data, or one older than a network file),
+    // which is then said on one line and leaves averageEdges empty and the node index as it was.
+    bool readAverageNetwork(std::string const& path);
     // Reports a fatal loading error on one line and marks the data set as not loaded.
     void failLoading(std::string const& message);
     // Make network i, or the difference network of networks i and j, current; an invalid index

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "CacheFileWriter.h"
 #include "CatmullRomSpline.h"
 #include "EdgeBundleCache.h"
 #include "OutlineFile.h"
@@ -320,12 +321,9 @@ void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
         printMessage("No edge to bundle; the edge-bundle cache %s is not written.\n", path);
         return;
     }
-    std::ofstream file;
-    if (!open_file(file, path, false))
-        return;
-    EdgeBundleSet set{edgeBundles, bundleEnds, bundleWeights};
-    write_edge_bundle_cache(file, set);
-    file.close();
+    std::ostringstream text;
+    write_edge_bundle_cache(text, EdgeBundleSet{edgeBundles, bundleEnds, bundleWeights});
+    CacheFileWriter(path).write(text.str());
 }
 
 void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {

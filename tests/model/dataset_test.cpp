@@ -14,6 +14,7 @@
 #include "NetworkTestSupport.h"
 #include "StubDataSet.h"
 #include "TextParsing.h"
+#include "FileSizeLimit.h"
 #include "dataset_fixture.h"
 
 namespace {
@@ -244,6 +245,9 @@ TEST(DataSetFiles, OtherDataPathsThatAreFoldersDoNotAbort) {
     std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
     ASSERT_TRUE(data->isLoaded()) << output;
     EXPECT_EQ(data->getAverageEdges().size(), 1u);
+    EXPECT_NE(output.find("Cannot write " + folder.path() + "avg_network.csv: Is a directory\n"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.find("Fail to read file: " + folder.path() + "attribs.csv.\n"), std::string::npos);
 
     TempFolder metaFolder;
@@ -288,6 +292,108 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     std::string secondOutput = loadCapturingOutput(folder, second);
     EXPECT_EQ(secondOutput.find("Fail. Generating"), std::string::npos) << secondOutput;
     EXPECT_EQ(edgeList(second->getAverageEdges()), edgeList(average));
+}
+
+// The average network of a.csv and b.csv below, as written: nodes [1], [2], [3] and [2, 3].
+char const* const fittingAverage = "1,2,1.5\n2,3,4\n3,1,1\n3|2,1,3\n";
+
+void writeTwoNetworks(TempFolder const& folder) {
+    folder.write("a.csv", "1,2,1\n2,3,4\n");
+    folder.write("b.csv", "1,2,2\n3|2,1,3\n3,1,1\n");
+    folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
+    folder.write("attribs.csv", "");
+}
+
+// An average file of other data, or older than the networks, is not taken: one line says why, and
+// the average is computed and written again. Its nodes never enter the data set.
+TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy) {
+    struct Case {
+        char const* name;
+        std::string text;
+        char const* reason;
+    };
+    std::vector<Case> const cases = {
+        {"a node no network has", std::string(fittingAverage) + "9|7|5,3,1\n",
+         "it names the node 9|7|5, which no network has"},
+        {"cut mid-line by a full disk", "1,2,1.5\n2,3,4\n3,1,1\n3|2,1",
+         "it lacks the edge 3|2,1 of the networks"},
+        {"older than a network", "1,2,1.5\n2,3,4\n3,1,1\n", "it lacks the edge 3|2,1 of the networks"},
+        {"empty", "", "it lacks the edge 1,2 of the networks"},
+        {"an edge no network has", std::string(fittingAverage) + "2,1,2\n",
+         "it has the edge 2,1, which no network has"},
+        {"a weight that is not the average", "1,2,1.5\n2,3,5\n3,1,1\n3|2,1,3\n",
+         "its edge 2,3 weighs 5 where the networks average 4"},
+        {"an overflowed weight", "1,2,inf\n2,3,4\n3,1,1\n3|2,1,3\n", "it lacks the edge 1,2 of the networks"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("avg_network.csv", c.text);
+        writeTwoNetworks(folder);
+        std::unique_ptr<TenPlaces> data;
+        std::string const output = loadCapturingOutput(folder, data);
+
+        ASSERT_TRUE(data->isLoaded()) << output;
+        EXPECT_NE(output.find("The average network " + folder.path() +
+                              "avg_network.csv does not fit the networks (" + c.reason +
+                              ").\nFail. Generating average network.\nFinished.\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(folder.read("avg_network.csv"), fittingAverage);
+        EXPECT_EQ(edgeList(data->getAverageEdges()),
+                  (std::vector<std::tuple<int, int, float>>{
+                      {0, 1, 1.5f}, {1, 2, 4.0f}, {2, 0, 1.0f}, {3, 0, 3.0f}}));
+        EXPECT_EQ(data->getNodes().size(), 4u);
+        EXPECT_EQ(data->getNodeIndex().size(), 4u);
+        EXPECT_EQ(data->getHONodePositions().size(), 4u);
+
+        std::unique_ptr<TenPlaces> again;
+        std::string const secondOutput = loadCapturingOutput(folder, again);
+        EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
+    }
+}
+
+// Averages are taken in double: weights near the largest float do not average to infinity. A file
+// is taken when it holds the average to the six digits written.
+TEST(DataSetFiles, AverageOfLargeWeightsIsFiniteAndTakenAtTheNextStart) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n2,3,3e38\n");
+    folder.write("b.csv", "1,2,1\n2,3,3e38\n");
+    folder.write("c.csv", "1,2,2\n");
+    folder.write("attribs.csv", "");
+    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
+    EXPECT_EQ(edgeWeight(first->getAverageEdges(), 1, 2), 3e38f);
+    EXPECT_EQ(folder.read("avg_network.csv"), "1,2,1.33333\n2,3,3e+38\n");
+
+    std::unique_ptr<TenPlaces> second;
+    std::string const secondOutput = loadCapturingOutput(folder, second);
+    EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
+    EXPECT_EQ(edgeWeight(second->getAverageEdges(), 0, 1), 1.33333f);
+    EXPECT_EQ(edgeWeight(second->getAverageEdges(), 1, 2), 3e38f);
+}
+
+// A disk that fills up while the average is written: the old file stays whole, the reason is
+// said, and the data set goes on with the average it computed.
+TEST(DataSetFiles, AverageThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    std::string const stale = "1,2,1.5\n";
+    folder.write("avg_network.csv", stale);
+    writeTwoNetworks(folder);
+    std::unique_ptr<TenPlaces> data;
+    std::string output;
+    {
+        FileSizeLimit limit(stale.size() + 2);
+        output = loadCapturingOutput(folder, data);
+    }
+    ASSERT_TRUE(data->isLoaded()) << output;
+    EXPECT_NE(output.find("Fail. Generating average network.\nCannot write " + folder.path() +
+                          "avg_network.csv: File too large\nFinished.\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(folder.read("avg_network.csv"), stale);
+    EXPECT_EQ(folder.entryNames(),
+              (std::vector<std::string>{"a.csv", "attribs.csv", "avg_network.csv", "b.csv", "meta.json"}));
+    EXPECT_EQ(data->getAverageEdges().size(), 4u);
 }
 
 TEST(DataSetFiles, WriteMoxUsesTheNodeTextAndSixSignificantDigits) {
@@ -513,7 +619,7 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     std::string const mark = "\xEF\xBB\xBF";
     TempFolder folder;
     folder.write("a.csv", mark + "1,2,4\n2,1,1\n");
-    folder.write("avg_network.csv", mark + "1,2,2\n");
+    folder.write("avg_network.csv", mark + "1,2,4\n2,1,1\n");
     folder.write("attribs.csv", mark + "1,0.5,1.5,3\n2,2.5,3.5,4\n");
     folder.write("meta.json", mark + metaOf({"a.csv"}));
     std::unique_ptr<StubDataSet> data;
@@ -523,7 +629,7 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     EXPECT_EQ(output, networkLoadingOutput(folder.path(), false));
     EXPECT_EQ(edgeList(data->getNetworkEdges(0)),
               (std::vector<std::tuple<int, int, float>>{{0, 1, 4.0f}, {1, 0, 1.0f}}));
-    EXPECT_EQ(edgeList(data->getAverageEdges()), (std::vector<std::tuple<int, int, float>>{{0, 1, 2.0f}}));
+    EXPECT_EQ(edgeList(data->getAverageEdges()), edgeList(data->getNetworkEdges(0)));
     EXPECT_EQ(data->getHONodePositions()[0].x, 0.5f);
     EXPECT_EQ(data->getHONodeGroups()[0], 3);
     EXPECT_EQ(data->getHONodeGroups()[1], 4);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -42,6 +44,15 @@ public:
 
     bool exists(std::string const& relativePath) const {
         return std::filesystem::exists(root + relativePath);
+    }
+
+    // The names of the entries of the folder, hidden ones too, in ascending order.
+    std::vector<std::string> entryNames() const {
+        std::vector<std::string> names;
+        for (auto const& entry : std::filesystem::directory_iterator(root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "DataManager.h"
 #include "Diagnostics.h"
+#include "FileSizeLimit.h"
 #include "HighOrderNetwork.h"
 #include "StubDataSet.h"
 
@@ -223,28 +225,43 @@ TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
     const vec2f a = view->latLonToMap(makeVec2f(-74.0f, 40.70f)) * map_scale_factor;
     const vec2f b = view->latLonToMap(makeVec2f(-73.9f, 40.75f)) * map_scale_factor;
     const vec2f c = view->latLonToMap(makeVec2f(-73.95f, 40.80f)) * map_scale_factor;
-    auto bundle = [](int from, int to, vec2f p, vec2f q) {
+    auto bundle = [](int from, int to, vec2f p, vec2f q, std::vector<vec2f> points = {}) {
         std::ostringstream text;
-        text << from << ' ' << to << " 1\n0 " << p.x << ' ' << p.y << ' ' << q.x << ' ' << q.y << '\n';
+        text << from << ' ' << to << " 1\n" << points.size() << ' ' << p.x << ' ' << p.y;
+        for (const vec2f& point : points)
+            text << ' ' << point.x << ' ' << point.y;
+        text << ' ' << q.x << ' ' << q.y << '\n';
         return text.str();
     };
-    const std::string fits = bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c);
+    // The places span about 0.1 map units: a point 0.03 beyond them is bundling, one 1 beyond is not.
+    const vec2f nearBy = a - makeVec2f(0.03f, 0.0f);
+    const vec2f farAway = a - makeVec2f(1.0f, 0.0f);
     struct Case {
         const char* name;
         std::string text;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"empty", "0\n"},
-        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n"},
-        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c)},
-        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a)},
-        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a)},
+        {"empty", "0\n", "it holds 0 bundles, the network has 3"},
+        {"other data", "1\n7 8 2.5\n2 1 2 3 4 5 6 7 8\n", "it holds 1 bundles, the network has 3"},
+        {"one bundle short", "2\n" + bundle(A, B, a, b) + bundle(B, C, b, c), "it holds 2 bundles"},
+        {"a place of no edge", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(C, A, c, a),
+         "bundle 2 from 2 to 0 is no first-order edge of the network"},
+        {"ends elsewhere", "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, a),
+         "bundle 2 from 1 to 2 is no first-order edge of the network"},
+        {"a bundle repeated in place of another",
+         "3\n" + bundle(A, B, a, b) + bundle(B, C, b, c) + bundle(B, C, b, c),
+         "bundle 2 from 1 to 2 repeats an edge that an earlier bundle has"},
+        {"a point far off the map",
+         "3\n" + bundle(A, B, a, b) + bundle(A, B, a, b) + bundle(B, C, b, c, {b, farAway, c}),
+         "bundle 2 from 1 to 2 has a point outside the map"},
     };
     // The same bundles with the right ends are taken as they are.
-    write("fits.edge_bundle", "3\n" + fits);
+    write("fits.edge_bundle", "3\n" + bundle(A, B, a, b, {nearBy}) + bundle(A, B, a, b) + bundle(B, C, b, c));
     View fitting(0, 0, 600, 360, uniqueName());
     EXPECT_EQ(startUp(fitting, "fits.edge_bundle"), "");
-    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 0u);
+    EXPECT_EQ(fitting.getEdgeBundles()[0].points.size(), 1u);
+    EXPECT_EQ(fitting.getEdgeBundles()[1].points.size(), 0u);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +269,7 @@ TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
         View v(0, 0, 600, 360, uniqueName());
         const std::string printed = startUp(v, "other.edge_bundle");
         EXPECT_NE(printed.find("The edge-bundle cache " + path("other.edge_bundle") +
-                               " does not fit the network ("),
+                               " does not fit the network (" + c.reason),
                   std::string::npos)
             << printed;
         EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\n"), std::string::npos);
@@ -310,9 +327,29 @@ TEST_F(GeographicTest, MalformedCacheIsRebuiltAndReplaced) {
     }
 }
 
-TEST_F(GeographicTest, UnwritableCacheKeepsTheBuiltBundles) {
+TEST_F(GeographicTest, UnwritableCacheKeepsTheBuiltBundlesAndSaysWhy) {
     const std::string printed = startUp(*view, "no-such-folder/bundles.edge_bundle");
-    EXPECT_NE(printed.find("Building Edge Bundles (# 3)"), std::string::npos);
+    EXPECT_NE(printed.find("Building Edge Bundles (# 3)...Finish.\nCannot write " +
+                           path("no-such-folder/bundles.edge_bundle") + ": No such file or directory\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(view->getEdgeBundles().size(), 3u);
+}
+
+// A disk that fills up while the cache is written: the old file stays whole and nothing is left
+// beside it; the view draws the bundles it built.
+TEST_F(GeographicTest, CacheWriteThatFailsPartWayKeepsTheOldFile) {
+    write("bundles.edge_bundle", "0\n");
+    std::string printed;
+    {
+        FileSizeLimit limit(100);
+        printed = startUp(*view);
+    }
+    EXPECT_NE(printed.find("Cannot write " + path("bundles.edge_bundle") + ": File too large\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(readLines(path("bundles.edge_bundle")), std::vector<std::string>({"0"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bundles.edge_bundle"}));
     EXPECT_EQ(view->getEdgeBundles().size(), 3u);
 }
 
