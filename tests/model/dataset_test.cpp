@@ -330,7 +330,7 @@ TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy
         TempFolder folder;
         folder.write("avg_network.csv", c.text);
         writeTwoNetworks(folder);
-        std::unique_ptr<TenPlaces> data;
+        std::unique_ptr<StubDataSet> data;
         std::string const output = loadCapturingOutput(folder, data);
 
         ASSERT_TRUE(data->isLoaded()) << output;
@@ -347,7 +347,7 @@ TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy
         EXPECT_EQ(data->getNodeIndex().size(), 4u);
         EXPECT_EQ(data->getHONodePositions().size(), 4u);
 
-        std::unique_ptr<TenPlaces> again;
+        std::unique_ptr<StubDataSet> again;
         std::string const secondOutput = loadCapturingOutput(folder, again);
         EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
     }
@@ -361,11 +361,11 @@ TEST(DataSetFiles, AverageOfLargeWeightsIsFiniteAndTakenAtTheNextStart) {
     folder.write("b.csv", "1,2,1\n2,3,3e38\n");
     folder.write("c.csv", "1,2,2\n");
     folder.write("attribs.csv", "");
-    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
+    std::unique_ptr<StubDataSet> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
     EXPECT_EQ(edgeWeight(first->getAverageEdges(), 1, 2), 3e38f);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,1.33333\n2,3,3e+38\n");
 
-    std::unique_ptr<TenPlaces> second;
+    std::unique_ptr<StubDataSet> second;
     std::string const secondOutput = loadCapturingOutput(folder, second);
     EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
     EXPECT_EQ(edgeWeight(second->getAverageEdges(), 0, 1), 1.33333f);
@@ -379,7 +379,7 @@ TEST(DataSetFiles, AverageThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
     std::string const stale = "1,2,1.5\n";
     folder.write("avg_network.csv", stale);
     writeTwoNetworks(folder);
-    std::unique_ptr<TenPlaces> data;
+    std::unique_ptr<StubDataSet> data;
     std::string output;
     {
         FileSizeLimit limit(stale.size() + 2);
