@@ -31,13 +31,9 @@ MoxviewMainWindow::MoxviewMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags),
       timer(nullptr),
       viewport(nullptr),
-      firstOrderView(nullptr),
-      subgraphView(nullptr),
-      sourceTargetView(nullptr),
-      circularView(nullptr),
+      dataSet(nullptr, nullptr),
       animationStep(1.0f),
-      animationMode(0),
-      dataSet(nullptr, nullptr) {
+      animationMode(0) {
     DataManager::sharedManager()->createPointer("Main.Pointer", int64_t(this), nullptr);
 
     setMinimumSize(1460, 800);
@@ -53,12 +49,7 @@ MoxviewMainWindow::MoxviewMainWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(timer, SIGNAL(timeout()), this, SLOT(animate()));
 }
 
-MoxviewMainWindow::~MoxviewMainWindow() {
-    delete firstOrderView;
-    delete subgraphView;
-    delete sourceTargetView;
-    delete circularView;
-}
+MoxviewMainWindow::~MoxviewMainWindow() = default;
 
 void MoxviewMainWindow::prepareAnimation(const int& mode) {
     // A view left out of the new animation would otherwise stay at the running one's step.
@@ -84,8 +75,8 @@ void MoxviewMainWindow::animate() {
     }
     giveAnimationStep();
     // Only the animated views change from one step to the next.
-    viewport->updateViews({animationMode & kSourceTargetAnimates ? sourceTargetView : nullptr,
-                           animationMode & kSubgraphAnimates ? subgraphView : nullptr});
+    viewport->updateViews({animationMode & kSourceTargetAnimates ? sourceTargetView.get() : nullptr,
+                           animationMode & kSubgraphAnimates ? subgraphView.get() : nullptr});
 }
 
 void MoxviewMainWindow::finishAnimation() {
@@ -128,20 +119,20 @@ bool MoxviewMainWindow::registerDataSet(HighOrderNetworkData* data) {
 }
 
 void MoxviewMainWindow::createViews(HighOrderNetworkData* data) {
-    subgraphView = new MoxSubgraphDisplayWidget(0, 0, 600, 440, "Subgraph Display");
+    subgraphView = std::make_unique<MoxSubgraphDisplayWidget>(0, 0, 600, 440, "Subgraph Display");
     subgraphView->setData(data);
     subgraphView->setMoxAttribs(data->getHONodePositions(), data->getHONodeGroups());
-    viewport->addChild(subgraphView, "Subgraph Display");
+    viewport->addChild(subgraphView.get(), "Subgraph Display");
     finishStartUpStep("Subgraph Display");
 
-    sourceTargetView = new MoxSourceTargetDisplayWidget(600, 400, 300, 400, "ST Display");
+    sourceTargetView = std::make_unique<MoxSourceTargetDisplayWidget>(600, 400, 300, 400, "ST Display");
     sourceTargetView->setMoxData(data);
-    viewport->addChild(sourceTargetView, "ST Display");
+    viewport->addChild(sourceTargetView.get(), "ST Display");
     finishStartUpStep("ST Display");
 
-    circularView = new MoxCircularDisplayWidget(600, 0, 300, 400, "Agg Display");
+    circularView = std::make_unique<MoxCircularDisplayWidget>(600, 0, 300, 400, "Agg Display");
     circularView->setMoxData(data);
-    viewport->addChild(circularView, "Agg Display");
+    viewport->addChild(circularView.get(), "Agg Display");
     finishStartUpStep("Agg Display");
 
     MoxTableViewWidget* table = new MoxTableViewWidget(1160, 0, 300, 800, "Table View", ui.centralWidget);
@@ -174,7 +165,7 @@ void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const c
     std::map<int, vec2f> locations;
     data->getFONodeLocations(locations);
 
-    firstOrderView = new MoxFirstOrderNetworkDisplayWidget(0, 440, 600, 360, "Linked Display");
+    firstOrderView = std::make_unique<MoxFirstOrderNetworkDisplayWidget>(0, 440, 600, 360, "Linked Display");
     if (outlines)
         firstOrderView->readContours(outlines);
     if (background)
@@ -183,7 +174,7 @@ void MoxviewMainWindow::createFirstOrderView(HighOrderNetworkData* data, const c
     firstOrderView->setMoxData(data);
     firstOrderView->readEdgeBundles(bundleCache);
     firstOrderView->setNodeWeightType(0);
-    viewport->addChild(firstOrderView, "Linked Display");
+    viewport->addChild(firstOrderView.get(), "Linked Display");
     finishStartUpStep("Linked Display");
 }
 

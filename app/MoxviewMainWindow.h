@@ -30,10 +30,10 @@ public:
     ViewportWidget* getViewport() const { return viewport; }
     QTimer* getAnimationTimer() const { return timer; }
     float getAnimationStep() const { return animationStep; }
-    MoxFirstOrderNetworkDisplayWidget* getFirstOrderView() const { return firstOrderView; }
-    MoxSubgraphDisplayWidget* getSubgraphView() const { return subgraphView; }
-    MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView; }
-    MoxCircularDisplayWidget* getCircularView() const { return circularView; }
+    MoxFirstOrderNetworkDisplayWidget* getFirstOrderView() const { return firstOrderView.get(); }
+    MoxSubgraphDisplayWidget* getSubgraphView() const { return subgraphView.get(); }
+    MoxSourceTargetDisplayWidget* getSourceTargetView() const { return sourceTargetView.get(); }
+    MoxCircularDisplayWidget* getCircularView() const { return circularView.get(); }
 
     // Hears the name of each start-up step as it finishes: "Data", then each view's name, "Table
     // View" and "Panels". The start-up benchmark times the steps with it.
@@ -74,14 +74,16 @@ private:
     Ui_MoxviewClass ui;
     QTimer* timer;
     ViewportWidget* viewport;
-    MoxFirstOrderNetworkDisplayWidget* firstOrderView;
-    MoxSubgraphDisplayWidget* subgraphView;
-    MoxSourceTargetDisplayWidget* sourceTargetView;
-    MoxCircularDisplayWidget* circularView;
+    // Before the views, which read it: members go in reverse order.
+    OwnedDataSet dataSet;
+    // The viewport only hosts them.
+    std::unique_ptr<MoxFirstOrderNetworkDisplayWidget> firstOrderView;
+    std::unique_ptr<MoxSubgraphDisplayWidget> subgraphView;
+    std::unique_ptr<MoxSourceTargetDisplayWidget> sourceTargetView;
+    std::unique_ptr<MoxCircularDisplayWidget> circularView;
     float animationStep;
     int animationMode;
     StartUpObserver startUpObserver;
-    OwnedDataSet dataSet;
 };
 
 #endif

@@ -11,7 +11,7 @@
 namespace {
 
 void unitGraph(MatrixData<float>& D, int n) {
-    std::fill(D.data, D.data + D.size, 1e30f);
+    std::fill(D.data.begin(), D.data.end(), 1e30f);
     fillUnitDistances(D, connectedSparseGraph(n, 1));
 }
 

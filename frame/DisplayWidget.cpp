@@ -24,37 +24,6 @@ const float kLabelMargin = 5.0f;
 const float kCharWidthPerSize = 0.83f;
 const int kViewParameterBytes = 7 * int(sizeof(float));
 
-// Every camera value a view holds, by address: a view handed another view's value as a plain
-// pointer joins its holders here, so that the value lives until the last of them goes.
-std::map<const void*, std::weak_ptr<void>>& cameraValueHolders() {
-    static std::map<const void*, std::weak_ptr<void>> holders;
-    return holders;
-}
-
-template <typename T>
-std::shared_ptr<T> heldCameraValue(std::shared_ptr<T> value) {
-    cameraValueHolders()[value.get()] = value;
-    return value;
-}
-
-// A value no view holds is taken over: its new holder releases it.
-template <typename T>
-std::shared_ptr<T> sharedCameraValue(typename std::shared_ptr<T>::element_type* value) {
-    const auto it = cameraValueHolders().find(value);
-    if (it != cameraValueHolders().end()) {
-        if (std::shared_ptr<void> held = it->second.lock())
-            return std::static_pointer_cast<T>(held);
-    }
-    return heldCameraValue(std::shared_ptr<T>(value));
-}
-
-template <typename T>
-void adoptCameraValue(std::shared_ptr<T>& mine, typename std::shared_ptr<T>::element_type* other) {
-    if (other == nullptr || other == mine.get())
-        return;
-    mine = sharedCameraValue<T>(other);
-}
-
 // The lines of a text block; a final line end starts no further line.
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -76,12 +45,12 @@ DisplayWidget::DisplayWidget(int x, int y, int w, int h, std::string name)
       y(y),
       width(w),
       height(h),
-      cameraDistance(heldCameraValue(std::make_shared<float>(0.0f))),
-      translation(heldCameraValue(std::make_shared<vec2f>(makeVec2f(0.0f, 0.0f)))),
+      cameraDistance(std::make_shared<float>(0.0f)),
+      translation(std::make_shared<vec2f>(makeVec2f(0.0f, 0.0f))),
       name(name),
       viewport(nullptr),
       inRotation(false),
-      rotationQuat(heldCameraValue(std::shared_ptr<float[]>(new float[4]))),
+      rotationQuat(new float[4]),
       previousMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       firstMouseEvent{makeVec2f(0.0f, 0.0f), 0},
       textLineSpacing(0.1f) {
@@ -180,16 +149,56 @@ float* DisplayWidget::getRotationMatrix() {
     return &rotationMatrix[0][0];
 }
 
+void DisplayWidget::shareCameraWith(const DisplayWidget& other, CameraValue value) {
+    switch (value) {
+        case CameraValue::Rotation:
+            rotationQuat = other.rotationQuat;
+            return;
+        case CameraValue::Distance:
+            cameraDistance = other.cameraDistance;
+            return;
+        case CameraValue::Translation:
+            translation = other.translation;
+            return;
+    }
+}
+
+const void* DisplayWidget::cameraValueAddress(CameraValue value) const {
+    switch (value) {
+        case CameraValue::Rotation:
+            return rotationQuat.get();
+        case CameraValue::Distance:
+            return cameraDistance.get();
+        case CameraValue::Translation:
+            return translation.get();
+    }
+    return nullptr;
+}
+
+void DisplayWidget::shareCameraValueAt(const void* address, CameraValue value) {
+    if (address == cameraValueAddress(value))
+        return;
+    if (viewport != nullptr) {
+        for (const auto& hosted : viewport->getChildren()) {
+            if (hosted.second->cameraValueAddress(value) == address) {
+                shareCameraWith(*hosted.second, value);
+                return;
+            }
+        }
+    }
+    printMessage("Err: %s: no view of its viewport holds the camera value to share.\n", name.c_str());
+}
+
 void DisplayWidget::setRotationQuatRef(float* q) {
-    adoptCameraValue(rotationQuat, q);
+    shareCameraValueAt(q, CameraValue::Rotation);
 }
 
 void DisplayWidget::setCameraDistanceRef(float* d) {
-    adoptCameraValue(cameraDistance, d);
+    shareCameraValueAt(d, CameraValue::Distance);
 }
 
 void DisplayWidget::setTranslationRef(vec2f* t) {
-    adoptCameraValue(translation, t);
+    shareCameraValueAt(t, CameraValue::Translation);
 }
 
 void DisplayWidget::resetCamera() {

@@ -84,12 +84,18 @@ public:
 
     // Camera. The three values are separate heap objects so that views can share them; a shared value
     // lives until the last view holding it goes.
+    enum class CameraValue { Rotation, Distance, Translation };
     float getCameraDistance() const { return *cameraDistance; }
     vec2f getTranslation() const { return *translation; }
     float* getRotationMatrix();
     float* getRotationQuat() { return rotationQuat.get(); }
     float* getCameraDistanceRef() { return cameraDistance.get(); }
     vec2f* getTranslationRef() { return translation.get(); }
+    // From now on this view uses the other view's value.
+    void shareCameraWith(const DisplayWidget& other, CameraValue value);
+    // The same by address: a plain pointer says nothing of who frees what it points at, so only the
+    // value of this view or of another view of the same viewport is taken. Any other address is
+    // refused with a message and changes nothing; its owner keeps it.
     void setRotationQuatRef(float* q);
     void setCameraDistanceRef(float* d);
     void setTranslationRef(vec2f* t);
@@ -255,6 +261,8 @@ protected:
     float textLineSpacing;
 
 private:
+    const void* cameraValueAddress(CameraValue value) const;
+    void shareCameraValueAt(const void* address, CameraValue value);
     void beginFlatSaved();
     void beginFlat();
     void endFlat();

@@ -584,19 +584,19 @@ bool ViewportWidget::getPair(const std::string& a, const std::string& b, Display
 void ViewportWidget::linkRotation(const std::string& a, const std::string& b) {
     DisplayWidget *wa, *wb;
     if (getPair(a, b, wa, wb))
-        wb->setRotationQuatRef(wa->getRotationQuat());
+        wb->shareCameraWith(*wa, DisplayWidget::CameraValue::Rotation);
 }
 
 void ViewportWidget::linkCameraDistance(const std::string& a, const std::string& b) {
     DisplayWidget *wa, *wb;
     if (getPair(a, b, wa, wb))
-        wb->setCameraDistanceRef(wa->getCameraDistanceRef());
+        wb->shareCameraWith(*wa, DisplayWidget::CameraValue::Distance);
 }
 
 void ViewportWidget::linkTranslation(const std::string& a, const std::string& b) {
     DisplayWidget *wa, *wb;
     if (getPair(a, b, wa, wb))
-        wb->setTranslationRef(wa->getTranslationRef());
+        wb->shareCameraWith(*wa, DisplayWidget::CameraValue::Translation);
 }
 
 // Images

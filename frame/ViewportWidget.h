@@ -43,6 +43,8 @@ public:
     bool addChild(DisplayWidget* w, std::string name);
     bool removeChild(const std::string& name);
     DisplayWidget* getChild(const std::string& name) const;
+    // The hosted views by name, which is their paint and hit-test order.
+    const std::map<std::string, DisplayWidget*>& getChildren() const { return children; }
 
     // Repaint gate: a view's redraw() repaints only while the viewport is ready.
     bool isReady() const { return ready; }

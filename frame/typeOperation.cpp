@@ -1,6 +1,8 @@
 #include "typeOperation.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,12 +14,9 @@ template <typename Stream>
 bool openStream(Stream& stream, const char* path, std::ios_base::openmode mode, const bool& binary) {
     if (binary)
         mode |= std::ios_base::binary;
+    errno = 0;
     stream.open(path, mode);
-    if (!stream.is_open()) {
-        printMessage("Fail to read file: %s.\n", path);
-        return false;
-    }
-    return true;
+    return stream.is_open();
 }
 
 // Editors on some systems start a UTF-8 text with a byte-order mark, which would make the first
@@ -42,13 +41,19 @@ bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
         printMessage("Fail to read file: %s.\n", path);
         return false;
     }
-    if (!openStream(stream, path, std::ios_base::in, binary))
+    if (!openStream(stream, path, std::ios_base::in, binary)) {
+        printMessage("Fail to read file: %s.\n", path);
         return false;
+    }
     if (!binary)
         skipByteOrderMark(stream);
     return true;
 }
 
 bool open_file(std::ofstream& stream, const char* path, const bool& binary) {
-    return openStream(stream, path, std::ios_base::out | std::ios_base::trunc, binary);
+    if (openStream(stream, path, std::ios_base::out | std::ios_base::trunc, binary))
+        return true;
+    // The same words as a cache that cannot be written, with the system's reason.
+    printMessage("Cannot write %s: %s\n", path, std::strerror(errno != 0 ? errno : EIO));
+    return false;
 }

@@ -230,8 +230,9 @@ inline bool inBound(const vec2f& p, const vec2f& lo, const vec2f& hi) {
     return lo.x <= p.x && lo.y <= p.y && p.x <= hi.x && p.y <= hi.y;
 }
 
-// Open a file stream, printing "Fail to read file: <path>." on failure. A text file (not binary) is
-// read from after its UTF-8 byte-order mark, when it starts with one.
+// Open a file stream, printing "Fail to read file: <path>." when one for reading fails and "Cannot
+// write <path>: <reason>" when one for writing does. A text file (not binary) is read from after its
+// UTF-8 byte-order mark, when it starts with one.
 bool open_file(std::ifstream& stream, const char* path, const bool& binary);
 bool open_file(std::ofstream& stream, const char* path, const bool& binary);
 

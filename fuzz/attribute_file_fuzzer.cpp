@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "FuzzDataSet.h"
 #include "FuzzSupport.h"
+#include "HighOrderNetworkData.h"
 
 namespace {
 

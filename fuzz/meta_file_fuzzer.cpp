@@ -2,8 +2,8 @@
 // either stops with a reason or gives one network per listed entry, with a current network.
 #include <cstring>
 
-#include "FuzzDataSet.h"
 #include "FuzzSupport.h"
+#include "StubDataSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     FUZZ_CHECK(metaUsable == problem.empty());
     FUZZ_CHECK(!metaUsable || !entries.empty());
 
-    FuzzDataSet loaded(dir);
+    StubDataSet loaded(dir);
     FUZZ_CHECK(loaded.isLoaded() == (loaded.getLoadError().empty()));
     if (!metaUsable)
         FUZZ_CHECK(!loaded.isLoaded());

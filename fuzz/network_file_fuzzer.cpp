@@ -5,8 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "FuzzDataSet.h"
 #include "FuzzSupport.h"
+#include "StubDataSet.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void checkEdges(std::map<HighOrderNode, int> const& index, std::map<vec2i, float
     for (auto const& entry : index) {
         FUZZ_CHECK(entry.second >= 0 && entry.second < numNodes);
         for (int place : entry.first.path)
-            FUZZ_CHECK(place >= 0 && place < FuzzDataSet::numPlaces);
+            FUZZ_CHECK(place >= 0 && place < StubDataSet::numPlaces);
     }
     std::map<int, float> outWeights;
     for (auto const& edge : edges) {
@@ -46,7 +46,7 @@ void checkEdges(std::map<HighOrderNode, int> const& index, std::map<vec2i, float
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     std::string const path =
         writeFuzzFile("network.csv", std::string_view(reinterpret_cast<char const*>(data), size));
-    FuzzDataSet places;
+    StubDataSet places;
     std::map<HighOrderNode, int> index;
     std::map<vec2i, float> edges;
     FUZZ_CHECK(places.readMox(index, edges, path.c_str()));

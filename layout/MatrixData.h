@@ -1,9 +1,12 @@
 #ifndef MOXVIEW_LAYOUT_MATRIXDATA_H
 #define MOXVIEW_LAYOUT_MATRIXDATA_H
 
+#include <vector>
+
 // Dense matrices are handed around as row-pointer arrays (T**) into one contiguous block,
 // so that element (i, j) is rows[i][j] and a whole row is cache-friendly.
 
+// The caller frees both arrays with delete[].
 template <class T>
 void allocateMatrix(T*& block, T**& rows, int const& rowLength, int const& numRows) {
     block = new T[static_cast<long long>(rowLength) * numRows];
@@ -16,39 +19,29 @@ void allocateMatrix(T*& block, T**& rows, int const& rowLength, int const& numRo
 template <class T>
 class MatrixData {
 public:
-    MatrixData(int width, int height, T value) : MatrixData(width, height) {
-        for (int i = 0; i < size; ++i) {
-            data[i] = value;
-        }
-    }
-    MatrixData(int width, int height)
+    MatrixData(int width, int height, T value)
         : width(width),
           height(height),
           size(width * height),
-          rows(nullptr),
-          data(nullptr),
-          externalData(false) {
-        allocateMatrix(data, rows, width, height);
-    }
-    ~MatrixData() {
-        if (!externalData) {
-            delete[] data;
+          rows(height),
+          data(static_cast<long long>(width) * height, value) {
+        for (int j = 0; j < height; ++j) {
+            rows[j] = data.data() + static_cast<long long>(j) * width;
         }
-        delete[] rows;
     }
-    // The object owns its arrays for its whole life; a copy would free them twice.
+    MatrixData(int width, int height) : MatrixData(width, height, T()) {}
+    // The row pointers point into this object's own block: a copy would share another's rows.
     MatrixData(const MatrixData&) = delete;
     MatrixData& operator=(const MatrixData&) = delete;
 
     T* operator[](int const& i) { return rows[i]; }
-    T** getMatrixPointer() { return rows; }
+    T** getMatrixPointer() { return rows.data(); }
 
     int width;
     int height;
     int size;
-    T** rows;
-    T* data;
-    bool externalData;
+    std::vector<T*> rows;
+    std::vector<T> data;
 };
 
 extern template class MatrixData<float>;

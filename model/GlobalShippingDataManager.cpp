@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
+#include "CacheFileWriter.h"
 #include "TextParsing.h"
 
 std::string months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -217,32 +218,26 @@ void GlobalShippingDataManager::createNameArray(std::map<std::string, int> const
 
 bool GlobalShippingDataManager::write_vessel_type_counts(
     std::vector<std::map<std::string, int>> const& vesselTypeCounts) {
-    std::string path = root + typeCountsPath;
-    std::ofstream file;
-    if (!open_file(file, path.c_str(), false))
-        return false;
+    std::ostringstream text;
     for (auto const& counts : vesselTypeCounts) {
-        file << counts.size() << ',';
+        text << counts.size() << ',';
         for (auto const& entry : counts)
-            file << csvField(entry.first) << ',' << entry.second << ',';
-        file << '\n';
+            text << csvField(entry.first) << ',' << entry.second << ',';
+        text << '\n';
     }
-    return bool(file);
+    return CacheFileWriter(root + typeCountsPath).write(text.str());
 }
 
 bool GlobalShippingDataManager::write_vessel_time_counts(
     std::vector<std::vector<int>> const& vesselTimeCounts) {
-    std::string path = root + timeCountsPath;
-    std::ofstream file;
-    if (!open_file(file, path.c_str(), false))
-        return false;
+    std::ostringstream text;
     for (auto const& counts : vesselTimeCounts) {
-        file << counts.size() << ' ';
+        text << counts.size() << ' ';
         for (int count : counts)
-            file << count << ' ';
-        file << '\n';
+            text << count << ' ';
+        text << '\n';
     }
-    return bool(file);
+    return CacheFileWriter(root + timeCountsPath).write(text.str());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -336,8 +336,10 @@ void HighOrderNetwork::computeFOProbabilityMap(std::map<int, float>& out,
 // Aggregation
 
 template <typename GroupPath>
-HighOrderNetwork* HighOrderNetwork::aggregate(std::map<int, int>& group, std::vector<bool> const& keep,
-                                              GroupPath groupPath, bool const& markDifference) const {
+std::unique_ptr<HighOrderNetwork> HighOrderNetwork::aggregate(std::map<int, int>& group,
+                                                              std::vector<bool> const& keep,
+                                                              GroupPath groupPath,
+                                                              bool const& markDifference) const {
     std::map<HighOrderNode, int> aggIndex;
     std::vector<int> nodeToAgg(nodes.size(), -1);
     std::vector<std::vector<int>> children;
@@ -362,7 +364,7 @@ HighOrderNetwork* HighOrderNetwork::aggregate(std::map<int, int>& group, std::ve
     std::map<vec2i, float> aggEdges;
     aggregateEdges(nodeToAgg, aggEdges);
 
-    HighOrderNetwork* result = new HighOrderNetwork();
+    auto result = std::make_unique<HighOrderNetwork>();
     result->setDifferenceNetwork(markDifference);
     result->setNetwork(aggNodes, aggEdges);
     result->setAggNodeChildrenIds(std::move(children));
@@ -380,7 +382,7 @@ HighOrderNetwork* HighOrderNetwork::aggregateNetwork(std::map<int, int>& group,
         return groups;
     };
     // Always flagged as a difference network, so that it gets no statistics.
-    return aggregate(group, keep, exactPath, true);
+    return aggregate(group, keep, exactPath, true).release();
 }
 
 HighOrderNetwork* HighOrderNetwork::aggregateNetworkCoarse(std::map<int, int>& group,
@@ -392,7 +394,7 @@ HighOrderNetwork* HighOrderNetwork::aggregateNetworkCoarse(std::map<int, int>& g
             groups[k] = group[path[k]] == current ? current : ~current;
         return groups;
     };
-    return aggregate(group, keep, coarsePath, isDifference);
+    return aggregate(group, keep, coarsePath, isDifference).release();
 }
 
 void HighOrderNetwork::aggregateEdges(std::vector<int> const& nodeToAgg, std::map<vec2i, float>& out) const {

@@ -5,6 +5,7 @@
 #define MOXVIEW_HIGH_ORDER_NETWORK_H
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -150,8 +151,8 @@ private:
     void traceDifference(moxDiffTracingRecord& r, bool const& forward) const;
     void mapFlowsToOwnEdgeIds(HighOrderNetwork const& source, std::map<int, float>& flows) const;
     template <typename GroupPath>
-    HighOrderNetwork* aggregate(std::map<int, int>& group, std::vector<bool> const& keep, GroupPath groupPath,
-                                bool const& markDifference) const;
+    std::unique_ptr<HighOrderNetwork> aggregate(std::map<int, int>& group, std::vector<bool> const& keep,
+                                                GroupPath groupPath, bool const& markDifference) const;
 
     std::vector<HighOrderNode> nodes;
     // The node ids in ascending node order, equal nodes by ascending id: getNodeId's index, without

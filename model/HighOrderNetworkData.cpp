@@ -22,11 +22,6 @@ moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const
     return moxNameHistogramItem{name, value};
 }
 
-HighOrderNetworkData::~HighOrderNetworkData() {
-    for (HighOrderNetwork* network : networks)
-        delete network;
-}
-
 void HighOrderNetworkData::failLoading(std::string const& message) {
     printMessage("Error: %s\n", message.c_str());
     loadError = message;
@@ -35,7 +30,7 @@ void HighOrderNetworkData::failLoading(std::string const& message) {
 bool HighOrderNetworkData::makeNetworkCurrent(int const& i) {
     if (i < 0 || i >= getNumNetwork())
         return false;
-    current = networks[i];
+    current = networks[i].get();
     differenceNetwork.reset();
     return true;
 }
@@ -44,7 +39,7 @@ bool HighOrderNetworkData::makeDifferenceNetworkCurrent(int const& i, int const&
     if (i < 0 || i >= getNumNetwork() || j < 0 || j >= getNumNetwork())
         return false;
     auto difference = std::make_unique<HighOrderNetwork>();
-    difference->setNetwork(nodes, networks[i], networks[j]);
+    difference->setNetwork(nodes, networks[i].get(), networks[j].get());
     differenceNetwork = std::move(difference);
     current = differenceNetwork.get();
     return true;
@@ -179,10 +174,9 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
     keysInNumberOrder(nodeIndex, nodes);
 
     for (size_t k = 0; k < networkEdges.size(); ++k) {
-        HighOrderNetwork* network = new HighOrderNetwork();
-        network->setNetwork(nodes, networkEdges[k]);
-        networks.push_back(network);
-        reportAbnormalDistributions(*network, std::string(dir) + entries[k]);
+        networks.push_back(std::make_unique<HighOrderNetwork>());
+        networks.back()->setNetwork(nodes, networkEdges[k]);
+        reportAbnormalDistributions(*networks.back(), std::string(dir) + entries[k]);
     }
     return true;
 }
@@ -577,7 +571,7 @@ void HighOrderNetworkData::computeDifferencesBetweenNetworks() {
     diffMatrix.assign(count, std::vector<float>(count, 0.0f));
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
-            float x = diff(networks[i], networks[j]);
+            float x = diff(networks[i].get(), networks[j].get());
             diffMatrix[i][j] = diffMatrix[j][i] = x;
             if (x > maxDiff)
                 maxDiff = x;

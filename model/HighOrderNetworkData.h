@@ -67,7 +67,7 @@ public:
 
     HighOrderNetwork* getMox() { return current; }
     int getNumNetwork() const { return int(networks.size()); }
-    HighOrderNetwork* getNetwork(int const& i) { return networks[i]; }
+    HighOrderNetwork* getNetwork(int const& i) { return networks[i].get(); }
     std::string& getMoxName(int const& i) { return networkNames[i]; }
     std::vector<HighOrderNode> const& getNodes() const { return nodes; }
     std::map<HighOrderNode, int> const& getNodeIndex() const { return nodeIndex; }
@@ -106,9 +106,8 @@ public:
 
 protected:
     HighOrderNetworkData() = default;
-    // Not virtual: a data set is destroyed through its concrete class only. Deletes the networks
-    // read from files.
-    ~HighOrderNetworkData();
+    // Not virtual: a data set is destroyed through its concrete class only.
+    ~HighOrderNetworkData() = default;
 
     // Reads the meta file and every network file it names; false after a fatal error of the
     // meta file (reported through failLoading).
@@ -135,7 +134,7 @@ protected:
     std::vector<HighOrderNode> nodes;
     std::vector<std::map<vec2i, float>> networkEdges;
     std::map<vec2i, float> averageEdges;
-    std::vector<HighOrderNetwork*> networks;
+    std::vector<std::unique_ptr<HighOrderNetwork>> networks;
     std::vector<std::string> networkNames;
     std::vector<std::vector<float>> diffMatrix;
     std::vector<float> neighborDiffs;

@@ -7,6 +7,7 @@
 
 #include "DataManager.h"
 #include "Diagnostics.h"
+#include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
 #include "MessageCenter.h"
 #include "MoxCircularDisplayWidget.h"
@@ -87,7 +88,8 @@ TEST(MoxviewMainWindow, AnimationRunsFifteenTicksFromZeroToOne) {
 }
 
 // A click in the source-target view while a selection elsewhere still animates both views starts
-// an animation of the subgraph view alone; the source-target view must not stay half faded in.
+// an animation of the subgraph view alone; the source-target view must not stay half faded in,
+// neither in its state nor on the screen, where the later frames show its kept picture.
 TEST(MoxviewMainWindow, ANewAnimationFinishesTheRunningOneFirst) {
     StartUpDirectory directory(true);
     MoxviewMainWindow window;
@@ -96,6 +98,16 @@ TEST(MoxviewMainWindow, ANewAnimationFinishesTheRunningOneFirst) {
     MoxSubgraphDisplayWidget* subgraph = window.getSubgraphView();
     MoxSourceTargetDisplayWidget* sourceTarget = window.getSourceTargetView();
     ASSERT_NE(sourceTarget, nullptr);
+    // Something to fade in: a few nodes with edges.
+    HighOrderNetwork* network = reinterpret_cast<HighOrderNetworkData*>(registeredPointer("Data"))->getMox();
+    std::vector<int> shown;
+    for (int i = 0; i < network->getNumNodes() && shown.size() < 3; ++i)
+        if (network->getNodeOutDegree(i) > 0)
+            shown.push_back(i);
+    sourceTarget->setSelectedHONodes(shown);
+    ASSERT_GT(sourceTarget->getNumTargets(), 0);
+    // Every frame that copies a view's picture back is drawn again in full and compared.
+    window.getViewport()->setPictureCheck(true);
 
     window.prepareAnimation(3);
     window.startAnimation();
@@ -112,6 +124,7 @@ TEST(MoxviewMainWindow, ANewAnimationFinishesTheRunningOneFirst) {
     EXPECT_FALSE(window.getAnimationTimer()->isActive());
     EXPECT_EQ(sourceTarget->getAnimateStep(), 1.0f);
     EXPECT_EQ(subgraph->getAnimateStep(), 1.0f);
+    EXPECT_EQ(window.getViewport()->getStalePictures(), std::vector<std::string>());
 }
 
 TEST(MoxviewMainWindow, HidingTheAggregationViewGivesItsPlaceToTheSourceTargetView) {

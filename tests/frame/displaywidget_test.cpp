@@ -136,16 +136,23 @@ TEST(ViewBase, ViewStateFileRoundTripsAndShortFileChangesNothing) {
 TEST(ViewBase, SharedCameraValuesOutliveTheirFirstHolder) {
     PlainView* a = new PlainView(0, 0, 10, 10, "Base.ShareA");
     PlainView* b = new PlainView(0, 0, 10, 10, "Base.ShareB");
-    b->setCameraDistanceRef(a->getCameraDistanceRef());
-    b->setRotationQuatRef(a->getRotationQuat());
-    b->setTranslationRef(a->getTranslationRef());
-    a->setCameraDistanceRef(a->getCameraDistanceRef());  // a self-link changes nothing
+    b->shareCameraWith(*a, DisplayWidget::CameraValue::Distance);
+    b->shareCameraWith(*a, DisplayWidget::CameraValue::Rotation);
+    b->shareCameraWith(*a, DisplayWidget::CameraValue::Translation);
+    a->shareCameraWith(*a, DisplayWidget::CameraValue::Distance);  // a self-link changes nothing
+    a->setCameraDistanceRef(a->getCameraDistanceRef());            // nor does its own value by address
     a->wheelEvent(5.0f, makeVec2f(0, 0));
+    *a->getTranslationRef() = makeVec2f(0.25f, -0.5f);
+    a->getRotationQuat()[0] = 0.6f;
+    a->getRotationQuat()[3] = 0.8f;
     EXPECT_FLOAT_EQ(b->getCameraDistance(), 5.0f);
+    EXPECT_FLOAT_EQ(b->getTranslation().y, -0.5f);
+    EXPECT_FLOAT_EQ(b->getRotationQuat()[3], 0.8f);
     delete a;  // the shared values stay alive for b (the sanitizer build catches a double free)
     b->wheelEvent(1.0f, makeVec2f(0, 0));
     EXPECT_FLOAT_EQ(b->getCameraDistance(), 6.0f);
-    EXPECT_FLOAT_EQ(b->getRotationQuat()[3], 1.0f);
+    EXPECT_FLOAT_EQ(b->getTranslation().y, -0.5f);
+    EXPECT_FLOAT_EQ(b->getRotationQuat()[0], 0.6f);
     delete b;
 }
 

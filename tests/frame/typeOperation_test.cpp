@@ -84,6 +84,13 @@ TEST(TypeOperation, OpenFileReportsAMissingFile) {
     EXPECT_EQ(out, "Fail to read file: /nonexistent/moxview/file.csv.\n");
 }
 
+TEST(TypeOperation, OpenFileForWritingSaysItCannotWriteAndWhy) {
+    std::ofstream out;
+    MessageCapture output;
+    EXPECT_FALSE(open_file(out, "/nonexistent/moxview/file.csv", false));
+    EXPECT_EQ(output.take(), "Cannot write /nonexistent/moxview/file.csv: No such file or directory\n");
+}
+
 // Text files are read from after a UTF-8 byte-order mark; binary files and other starts keep every byte.
 TEST(TypeOperation, OpenFileSkipsAByteOrderMarkOfTextFilesOnly) {
     struct Case {

@@ -643,6 +643,36 @@ TEST_F(ViewportTest, LinkedViewsShareTheirCamera) {
     EXPECT_FLOAT_EQ(b->getCameraDistance(), 120.0f);
 }
 
+// By address a view takes only a camera value that a view of its own viewport holds: anything else
+// is refused, changes nothing and stays its owner's.
+TEST_F(ViewportTest, CameraSettersTakeOnlyValuesOfViewsOfTheirViewport) {
+    b->setRotationQuatRef(a->getRotationQuat());
+    b->setTranslationRef(a->getTranslationRef());
+    EXPECT_EQ(b->getRotationQuat(), a->getRotationQuat());
+    EXPECT_EQ(b->getTranslationRef(), a->getTranslationRef());
+
+    RecordingView outside(0, 0, 10, 10, "Outside");
+    std::unique_ptr<float> foreign(new float(7.0f));
+    MessageCapture output;
+    b->setCameraDistanceRef(b->getCameraDistanceRef());
+    EXPECT_EQ(output.take(), "");
+    const std::string refused = "Err: B: no view of its viewport holds the camera value to share.\n";
+    for (float* address :
+         {foreign.get(), outside.getCameraDistanceRef(), a->getRotationQuat(), (float*)nullptr}) {
+        b->setCameraDistanceRef(address);
+        EXPECT_EQ(output.take(), refused);
+    }
+    outside.setTranslationRef(a->getTranslationRef());  // a view without a viewport shares nothing
+    EXPECT_EQ(output.take(), "Err: Outside: no view of its viewport holds the camera value to share.\n");
+
+    wheel(50, 200, 120);
+    EXPECT_FLOAT_EQ(b->getCameraDistance(), 120.0f);
+    EXPECT_FLOAT_EQ(*foreign, 7.0f);
+    EXPECT_FLOAT_EQ(outside.getCameraDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(a->getRotationQuat()[3], 1.0f);
+    EXPECT_NE(outside.getTranslationRef(), a->getTranslationRef());
+}
+
 TEST_F(ViewportTest, TextLinesAreMovedByTheViewCornerAndSpacedByLineHeight) {
     b->drawText(makeVec2f(10, 100), "one\ntwo\n", 10, 50, makeVec4f(0, 0, 0, 1));
     ASSERT_EQ(viewport->texts.size(), 2u);

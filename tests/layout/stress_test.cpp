@@ -42,14 +42,22 @@ TEST(MatrixData, RowsPointIntoOneFilledBlock) {
     EXPECT_EQ(m.width, 3);
     EXPECT_EQ(m.height, 4);
     EXPECT_EQ(m.size, 12);
-    EXPECT_FALSE(m.externalData);
+    ASSERT_EQ(m.data.size(), 12u);
     for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(m[j], m.data + 3 * j);
+        EXPECT_EQ(m[j], m.data.data() + 3 * j);
         EXPECT_EQ(m.getMatrixPointer()[j], m[j]);
     }
     for (int k = 0; k < 12; ++k) {
         EXPECT_EQ(m.data[k], 2.5f);
     }
+
+    float* block = nullptr;
+    float** rows = nullptr;
+    allocateMatrix(block, rows, 3, 4);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(rows[j], block + 3 * j);
+    delete[] block;
+    delete[] rows;
 }
 
 TEST(StressMajorization, DistanceOverCoordinateRows) {

@@ -1,5 +1,5 @@
-// The abstract data set's file formats and computations, through a minimal data set whose places
-// are the ids 0 to 9, named "P<id>".
+// The abstract data set's file formats and computations, through the stub data set whose places
+// are the ids 0 to 15, named "P<id>".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,47 +12,12 @@
 
 #include "HighOrderNetworkData.h"
 #include "NetworkTestSupport.h"
+#include "StubDataSet.h"
 #include "TextParsing.h"
 #include "FileSizeLimit.h"
 #include "dataset_fixture.h"
 
 namespace {
-
-class TenPlaces final : public HighOrderNetworkData {
-public:
-    explicit TenPlaces(std::string const& dir) {
-        if (loadNetworks(dir, dir + "avg_network.csv", dir + "attribs.csv"))
-            setNetwork(0);
-    }
-
-    void setNetwork(int const& i) override {
-        if (i >= 0 && i < getNumNetwork())
-            current = networks[i];
-    }
-    void setNetwork(int const&, int const&) override {}
-    bool isHONodeValid(std::vector<int>& ids) override {
-        for (int id : ids)
-            if (id < 0 || id > 9)
-                return false;
-        return true;
-    }
-    std::string getFONodeName(int const& id) override { return "P" + std::to_string(id); }
-    void getFONodeInfo(std::vector<std::string>& out, int const&) override { out.clear(); }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&) override {
-        out.clear();
-    }
-    void getFONodesInfo(std::vector<std::string>& out, std::vector<int> const&, int const&,
-                        std::vector<int>& rowIds) override {
-        out.clear();
-        rowIds.clear();
-    }
-    void getFONodeLocations(std::map<int, vec2f>& out) override { out.clear(); }
-    float getFONodeWeightMin(int const&) override { return 0.0f; }
-    float getFONodeWeightMax(int const&) override { return 0.0f; }
-    void getFONodeGroup(std::map<int, int>&, int const&) override {}
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>&, int const&) override {}
-    void getEdgeAssociateHistogram(std::vector<moxNameHistogram>&, std::vector<int> const&) override {}
-};
 
 std::string metaOf(std::vector<std::string> const& files) {
     std::string meta = "{\n\t\"comment\": \"test\",\n\t\"networks\": [";
@@ -80,10 +45,10 @@ std::vector<std::tuple<int, int, float>> edgeList(std::map<vec2i, float> const& 
 
 // Lists the networks in the folder's meta file, in this order, and loads the data set; what
 // loading prints stays out of the test log and comes back through output when asked for.
-std::unique_ptr<TenPlaces> loadListed(TempFolder const& folder, std::vector<std::string> const& networks,
-                                      std::string* output = nullptr) {
+std::unique_ptr<StubDataSet> loadListed(TempFolder const& folder, std::vector<std::string> const& networks,
+                                        std::string* output = nullptr) {
     folder.write("meta.json", metaOf(networks));
-    std::unique_ptr<TenPlaces> data;
+    std::unique_ptr<StubDataSet> data;
     std::string printed = loadCapturingOutput(folder, data);
     if (output)
         *output = printed;
@@ -96,7 +61,7 @@ TEST(DataSetFiles, NodesAreNumberedByFirstAppearanceSourceBeforeTarget) {
     TempFolder folder;
     folder.write("a.csv", "3|1,4|3,2\n1,3,5\n");
     folder.write("b.csv", "7,3|1,1\n1,7,1\n");
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv", "b.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "b.csv"});
 
     ASSERT_TRUE(data->isLoaded());
     ASSERT_EQ(data->getNodes().size(), 5u);
@@ -118,7 +83,7 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "source,target,weight\n"
                  "1,2,5\n"
                  "\n"
-                 "1,12,3\n"  // unknown place
+                 "1,16,3\n"  // unknown place
                  "1,2,abc\n"
                  "2,1,-4\n"
                  "2,3,\n"
@@ -129,7 +94,7 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "\"0\",\"6\",1\n"  // ids in quotes
                  "1,2,7\r\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
 
     std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
     ASSERT_EQ(edges.size(), 1u);
@@ -154,7 +119,7 @@ TEST(DataSetFiles, RepeatedPairsKeepTheirLastLineAndCountTheOthers) {
         lines += std::to_string(k % 6) + "," + std::to_string(k % 5) + "," + std::to_string(k + 1) + "\n";
     folder.write("a.csv", lines);
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
 
     // 30 distinct pairs; the last line of pair (0, 0) is line 2971, k = 2970.
     std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
@@ -172,7 +137,7 @@ TEST(DataSetFiles, WeightsWhoseNodeTotalOverflowsAreBadWeights) {
     TempFolder folder;
     folder.write("a.csv", "1,2,3e38\n2,3,1\n1,3,3e38\n3,1,3e38\n3,2,1e38\n1e39,2,1\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
 
     ASSERT_TRUE(data->isLoaded());
     std::map<vec2i, float> const& edges = data->getNetworkEdges(0);
@@ -199,7 +164,7 @@ TEST(DataSetFiles, AbnormalDistributionsAreOneLinePerNetworkFile) {
     folder.write("b.csv", network);
     folder.write("c.csv", "1,2,1\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &output);
 
     ASSERT_TRUE(data->isLoaded()) << output;
     // Nodes [1], [2], [3], then [0, 1] (id 3), [4, 1] and [5, 1] all reach place 3.
@@ -222,7 +187,7 @@ TEST(DataSetFiles, EmptyNetworkFilesAreSaidInOneLine) {
     folder.write("marked.csv", "\xEF\xBB\xBF");
     folder.write("blank.csv", "\n \r\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data =
+    std::unique_ptr<StubDataSet> data =
         loadListed(folder, {"a.csv", "empty.csv", "marked.csv", "blank.csv"}, &output);
 
     ASSERT_EQ(data->getNumNetwork(), 4);
@@ -240,7 +205,7 @@ TEST(DataSetFiles, NetworkPathsThatAreFoldersAreReportedLikeMissingFiles) {
     folder.write("a.csv", "1,2,1\n");
     folder.write("sub/b.csv", "2,3,1\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"", ".", "a.csv", "sub", "sub/"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"", ".", "a.csv", "sub", "sub/"}, &output);
 
     ASSERT_TRUE(data->isLoaded()) << output;
     ASSERT_EQ(data->getNumNetwork(), 5);
@@ -258,7 +223,7 @@ TEST(DataSetFiles, NoReadableNetworkFileStopsLoading) {
          {std::vector<std::string>{"missing.csv"}, std::vector<std::string>{"", "missing.csv", "."}}) {
         TempFolder folder;
         std::string output;
-        std::unique_ptr<TenPlaces> data = loadListed(folder, networks, &output);
+        std::unique_ptr<StubDataSet> data = loadListed(folder, networks, &output);
         EXPECT_FALSE(data->isLoaded()) << output;
         EXPECT_EQ(data->getMox(), nullptr);
         EXPECT_EQ(data->getNumNetwork(), 0);
@@ -277,7 +242,7 @@ TEST(DataSetFiles, OtherDataPathsThatAreFoldersDoNotAbort) {
     folder.write("avg_network.csv/x", "");
     folder.write("attribs.csv/x", "");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
     ASSERT_TRUE(data->isLoaded()) << output;
     EXPECT_EQ(data->getAverageEdges().size(), 1u);
     EXPECT_NE(output.find("Cannot write " + folder.path() + "avg_network.csv: Is a directory\n"),
@@ -287,7 +252,7 @@ TEST(DataSetFiles, OtherDataPathsThatAreFoldersDoNotAbort) {
 
     TempFolder metaFolder;
     metaFolder.write("meta.json/x", "");
-    std::unique_ptr<TenPlaces> noMeta;
+    std::unique_ptr<StubDataSet> noMeta;
     output = loadCapturingOutput(metaFolder, noMeta);
     EXPECT_FALSE(noMeta->isLoaded());
     EXPECT_NE(output.find("Error: " + metaFolder.path() + "meta.json cannot be read"), std::string::npos)
@@ -299,7 +264,7 @@ TEST(DataSetFiles, ShortNamesDropFolderAndExtension) {
     folder.write("sub/week_01.csv", "1,2,1\n");
     folder.write("week01", "1,2,1\n");
     folder.write("v1.2/net", "1,2,1\n");
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"sub/week_01.csv", "week01", "v1.2/net"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"sub/week_01.csv", "week01", "v1.2/net"});
 
     ASSERT_EQ(data->getNumNetwork(), 3);
     EXPECT_EQ(data->getMoxName(0), "week_01");
@@ -313,7 +278,7 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     folder.write("b.csv", "1,2,2\n");
     folder.write("c.csv", "1,2,4.5\n3,1,0.25\n");
     std::string firstOutput;
-    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &firstOutput);
+    std::unique_ptr<StubDataSet> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"}, &firstOutput);
 
     std::map<vec2i, float> const& average = first->getAverageEdges();
     ASSERT_EQ(average.size(), 3u);
@@ -323,7 +288,7 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     EXPECT_NE(firstOutput.find("Fail. Generating average network.\n"), std::string::npos);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,2.5\n2,3,4\n3,1,0.25\n");
 
-    std::unique_ptr<TenPlaces> second;
+    std::unique_ptr<StubDataSet> second;
     std::string secondOutput = loadCapturingOutput(folder, second);
     EXPECT_EQ(secondOutput.find("Fail. Generating"), std::string::npos) << secondOutput;
     EXPECT_EQ(edgeList(second->getAverageEdges()), edgeList(average));
@@ -365,7 +330,7 @@ TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy
         TempFolder folder;
         folder.write("avg_network.csv", c.text);
         writeTwoNetworks(folder);
-        std::unique_ptr<TenPlaces> data;
+        std::unique_ptr<StubDataSet> data;
         std::string const output = loadCapturingOutput(folder, data);
 
         ASSERT_TRUE(data->isLoaded()) << output;
@@ -382,7 +347,7 @@ TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy
         EXPECT_EQ(data->getNodeIndex().size(), 4u);
         EXPECT_EQ(data->getHONodePositions().size(), 4u);
 
-        std::unique_ptr<TenPlaces> again;
+        std::unique_ptr<StubDataSet> again;
         std::string const secondOutput = loadCapturingOutput(folder, again);
         EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
     }
@@ -396,11 +361,11 @@ TEST(DataSetFiles, AverageOfLargeWeightsIsFiniteAndTakenAtTheNextStart) {
     folder.write("b.csv", "1,2,1\n2,3,3e38\n");
     folder.write("c.csv", "1,2,2\n");
     folder.write("attribs.csv", "");
-    std::unique_ptr<TenPlaces> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
+    std::unique_ptr<StubDataSet> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
     EXPECT_EQ(edgeWeight(first->getAverageEdges(), 1, 2), 3e38f);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,1.33333\n2,3,3e+38\n");
 
-    std::unique_ptr<TenPlaces> second;
+    std::unique_ptr<StubDataSet> second;
     std::string const secondOutput = loadCapturingOutput(folder, second);
     EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
     EXPECT_EQ(edgeWeight(second->getAverageEdges(), 0, 1), 1.33333f);
@@ -414,7 +379,7 @@ TEST(DataSetFiles, AverageThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
     std::string const stale = "1,2,1.5\n";
     folder.write("avg_network.csv", stale);
     writeTwoNetworks(folder);
-    std::unique_ptr<TenPlaces> data;
+    std::unique_ptr<StubDataSet> data;
     std::string output;
     {
         FileSizeLimit limit(stale.size() + 2);
@@ -441,7 +406,7 @@ TEST(DataSetFiles, WriteMoxUsesTheNodeTextAndSixSignificantDigits) {
 
 namespace {
 
-int groupOfPlace(TenPlaces& data, int place) {
+int groupOfPlace(StubDataSet& data, int place) {
     int id = data.getNodeIndex().at(HighOrderNode({place}));
     return data.getHONodeGroups()[id];
 }
@@ -450,7 +415,7 @@ int groupOfPlace(TenPlaces& data, int place) {
 
 TEST(DataSetFiles, ThirteenGroupsAreRankedByRowCount) {
     TempFolder folder;
-    // Places only go up to 9 in this data set: the three further groups ride on nodes of order 2.
+    // One group per place of 0 to 9: the three further groups ride on nodes of order 2.
     std::string network, attribs;
     for (int g = 0; g < 13; ++g) {
         std::string node = g < 10 ? std::to_string(g) : std::to_string(g - 10) + "|9";
@@ -460,7 +425,7 @@ TEST(DataSetFiles, ThirteenGroupsAreRankedByRowCount) {
     }
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"});
 
     std::map<HighOrderNode, int> const& index = data->getNodeIndex();
     for (int g = 0; g < 13; ++g) {
@@ -480,7 +445,7 @@ TEST(DataSetFiles, TwelveGroupsKeepTheirValues) {
     attribs += "2,1,1,5\n";
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"});
 
     EXPECT_EQ(groupOfPlace(*data, 0), 11);
     EXPECT_EQ(groupOfPlace(*data, 1), -3);
@@ -498,7 +463,7 @@ TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
     folder.write("a.csv", network);
     folder.write("attribs.csv", attribs);
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
 
     EXPECT_EQ(groupOfPlace(*data, 0), 0);
     EXPECT_EQ(groupOfPlace(*data, 1), 1);
@@ -516,7 +481,7 @@ TEST(DataSetFiles, GroupValuesOutsideTheRangeAreRankedSafely) {
 TEST(DataSetDifferences, OneNetworkGivesAOneByOneMatrix) {
     TempFolder folder;
     folder.write("a.csv", "1,2,1\n");
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"});
 
     EXPECT_EQ(data->getDifferenceFromNetwork(0), std::vector<float>{0.0f});
     EXPECT_TRUE(data->getDifferenceBetweenNeighborNetworks().empty());
@@ -528,7 +493,7 @@ TEST(DataSetDifferences, TwoNetworksGiveTheMeanRelativeChange) {
     // a: 1->2 and 1->3 with probability 0.5; b: 1->2 with 0.25 and 1->4 with 0.75.
     folder.write("a.csv", "1,2,1\n1,3,1\n");
     folder.write("b.csv", "1,2,1\n1,4,3\n");
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv", "b.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "b.csv"});
 
     float const d = (0.5f + 1.0f + 1.0f) / 3.0f;
     EXPECT_FLOAT_EQ(data->getDifferenceFromNetwork(0)[1], d);
@@ -547,7 +512,7 @@ TEST(DataSetDifferences, NetworksWithoutEdgesOrProbabilitiesDifferByZero) {
     // Weights this small leave every probability at 0.
     folder.write("tiny1.csv", "1,2,1e-31\n");
     folder.write("tiny2.csv", "1,2,1e-31\n");
-    std::unique_ptr<TenPlaces> data =
+    std::unique_ptr<StubDataSet> data =
         loadListed(folder, {"empty1.csv", "empty2.csv", "tiny1.csv", "tiny2.csv"});
 
     EXPECT_EQ(data->getDifferenceFromNetwork(0)[1], 0.0f);
@@ -559,7 +524,7 @@ TEST(DataSetDifferences, NetworksWithoutEdgesOrProbabilitiesDifferByZero) {
 TEST(DataSetNames, HigherOrderNamesStartWithTheCurrentPlace) {
     TempFolder folder;
     folder.write("a.csv", "3|2|1,4,1\n5,3|2|1,1\n");
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"});
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"});
 
     EXPECT_EQ(data->getHONodeName(0), "P3|P2,P1");
     EXPECT_EQ(data->getHONodeName(1), "P4|");
@@ -636,7 +601,7 @@ TEST(DataSetFiles, AttributeRowsOfUnknownNodesAreCounted) {
     folder.write("a.csv", "1,2,1\n");
     folder.write("attribs.csv", "node,x,y,group\n1,0.5,1.5,3\n\n9|8,1,1,1\n2,x,1,1\n7,1,1,1\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
 
     EXPECT_EQ(data->getHONodePositions()[0].y, 1.5f);
     EXPECT_EQ(data->getHONodeGroups()[0], 3);
@@ -657,7 +622,7 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     folder.write("avg_network.csv", mark + "1,2,4\n2,1,1\n");
     folder.write("attribs.csv", mark + "1,0.5,1.5,3\n2,2.5,3.5,4\n");
     folder.write("meta.json", mark + metaOf({"a.csv"}));
-    std::unique_ptr<TenPlaces> data;
+    std::unique_ptr<StubDataSet> data;
     std::string const output = loadCapturingOutput(folder, data);
 
     ASSERT_TRUE(data->isLoaded()) << output;
@@ -675,7 +640,7 @@ TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
     folder.write("a.csv", "1,2,1\n");
     folder.write("attribs.csv", "1,2100e 5,3\n2,1.5,2.5e,4\n");
     std::string output;
-    std::unique_ptr<TenPlaces> data = loadListed(folder, {"a.csv"}, &output);
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
     EXPECT_EQ(data->getHONodePositions()[0].x, 0.0f);
     EXPECT_EQ(data->getHONodeGroups()[1], 0);
     EXPECT_NE(
@@ -727,7 +692,7 @@ TEST(DataSetMeta, AnUnusableMetaFileStopsLoadingWithOneClearLine) {
         folder.write("a.csv", "1,2,1\n");
         if (c.meta)
             folder.write("meta.json", c.meta);
-        std::unique_ptr<TenPlaces> data;
+        std::unique_ptr<StubDataSet> data;
         std::string output = loadCapturingOutput(folder, data);
 
         EXPECT_FALSE(data->isLoaded()) << c.name;
@@ -743,7 +708,7 @@ TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
     TempFolder folder;
     folder.write("ab.csv", "1,2,1\n");
     folder.write("meta.json", "{\"networks\": [\"a\tb\n.csv\"]}");
-    std::unique_ptr<TenPlaces> data;
+    std::unique_ptr<StubDataSet> data;
     loadCapturingOutput(folder, data);
 
     ASSERT_TRUE(data->isLoaded());

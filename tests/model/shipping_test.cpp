@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GlobalShippingDataManager.h"
+#include "FileSizeLimit.h"
 #include "dataset_fixture.h"
 
 namespace {
@@ -365,6 +366,19 @@ TEST_F(ShippingData, CountsFilesRoundTripThroughTheirWriters) {
     ASSERT_TRUE(data->read_vessel_time_counts(timesAgain));
     EXPECT_EQ(typesAgain, types);
     EXPECT_EQ(timesAgain, times);
+}
+
+// The counts files are rewritten whole or not at all: a write cut short keeps the old file and says why.
+TEST_F(ShippingData, CountsWriteThatFailsPartWayKeepsTheOldFile) {
+    const std::string before = folder.read("data/vessels_type_counts.csv");
+    std::vector<std::map<std::string, int>> types(2000, {{"Cargo", 3}, {"Tanker", 5}});
+    MessageCapture output;
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(data->write_vessel_type_counts(types));
+    }
+    EXPECT_EQ(output.take(), "Cannot write " + folder.path() + "data/vessels_type_counts.csv: File too large\n");
+    EXPECT_EQ(folder.read("data/vessels_type_counts.csv"), before);
 }
 
 TEST_F(ShippingData, ObservationsBecomeCountsPerEdge) {

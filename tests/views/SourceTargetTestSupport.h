@@ -46,14 +46,12 @@ public:
             std::map<vec2i, float> edges;
             for (const HandEdge& e : list)
                 edges[makeVec2i(e.from, e.to)] = e.weight;
-            HighOrderNetwork* network = new HighOrderNetwork();
-            network->setNetwork(nodes, edges);
-            networks.push_back(network);
+            addNetwork(edges);
             networkNames.push_back("net" + std::to_string(networkNames.size()));
         }
         foWeightNames = {"Count", "Kind"};
         foWeights.resize(2);
-        current = networks[0];
+        current = networks[0].get();
     }
 
     void getFONodeInfo(std::vector<std::string>& out, int const& id) override {

@@ -32,8 +32,7 @@ public:
         MessageCapture quiet;
         for (size_t i = 0; i < edgeSets.size(); ++i) {
             networkEdges.push_back(edgeSets[i]);
-            networks.push_back(new HighOrderNetwork());
-            networks.back()->setNetwork(nodes, edgeSets[i]);
+            addNetwork(edgeSets[i]);
             networkNames.push_back("net" + std::to_string(i));
         }
         const int n = int(edgeSets.size());
@@ -46,7 +45,7 @@ public:
         for (int k = 0; k < int(paths.size()); ++k)
             hoNodePositions.push_back(makeVec2f(float(k % gridWidth * 10), float(k / gridWidth * 10)));
         hoNodeGroups = groups;
-        current = networks.empty() ? nullptr : networks[0];
+        current = networks.empty() ? nullptr : networks[0].get();
     }
 };
 

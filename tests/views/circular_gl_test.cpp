@@ -3,12 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSlider>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,9 +18,9 @@
 #include <vector>
 
 #include "CircularTestSupport.h"
-#include "DataItemEditWidget.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
+#include "PanelRows.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
 #include "ViewportWidget.h"
@@ -154,45 +148,18 @@ TEST_F(CircularViewTest, PanelListsTheViewParameters) {
     QWidget* panel = view->createPanel(&parent);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parentWidget(), &parent);
-    QGroupBox* box = panel->findChild<QGroupBox*>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->title().toStdString(), "Aggregation View");
-
-    QList<DataItemEditWidget*> rows =
-        panel->findChildren<DataItemEditWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-    struct Row {
-        const char* label;
-        const char* shown;  // a switch's state, a choice's text, or a slider's value
+    EXPECT_EQ(panelTitle(panel), "Aggregation View");
+    const std::vector<PanelRow> expected = {
+        {"Hide View", "switch", "off"},
+        {"Exact Group", "switch", "off"},
+        {"Use Subgraph", "switch", "off"},
+        {"Node Group", "choice", "Borough"},
+        {"Node Weight", "choice", "Number of Nodes"},
+        {"Display In-Group Edges", "switch", "on"},
+        {"Display Between-Group Edges", "switch", "on"},
+        {"Edge Opacity", "number", "3"},
     };
-    const std::vector<Row> expected = {
-        {"Hide View", "off"},
-        {"Exact Group", "off"},
-        {"Use Subgraph", "off"},
-        {"Node Group", "Borough"},
-        {"Node Weight", "Number of Nodes"},
-        {"Display In-Group Edges", "on"},
-        {"Display Between-Group Edges", "on"},
-        {"Edge Opacity", "3"},
-    };
-    ASSERT_EQ(rows.size(), int(expected.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        SCOPED_TRACE(expected[r].label);
-        std::string label, shown;
-        if (QCheckBox* check = rows[r]->findChild<QCheckBox*>()) {
-            label = check->text().toStdString();
-            shown = check->isChecked() ? "on" : "off";
-        } else if (QComboBox* choice = rows[r]->findChild<QComboBox*>()) {
-            label = rows[r]->findChild<QLabel*>()->text().toStdString();
-            shown = choice->currentText().toStdString();
-        } else if (QLineEdit* number = rows[r]->findChild<QLineEdit*>()) {
-            label = rows[r]->findChild<QLabel*>()->text().toStdString();
-            shown = number->text().toStdString();
-            EXPECT_NE(rows[r]->findChild<QSlider*>(), nullptr);
-        }
-        EXPECT_EQ(label, expected[r].label);
-        EXPECT_EQ(shown, expected[r].shown);
-    }
+    EXPECT_EQ(panelRows(panel), expected);
 }
 
 TEST_F(CircularViewTest, DrawsSectorBandsInGroupColours) {

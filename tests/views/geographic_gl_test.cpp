@@ -559,10 +559,7 @@ public:
         nodes = {HighOrderNode({0}), HighOrderNode({1}), HighOrderNode({2})};
         for (int i = 0; i < int(nodes.size()); ++i)
             nodeIndex[nodes[i]] = i;
-        networks.push_back(new HighOrderNetwork());
-        networks.back()->setNetwork(
-            nodes, {{makeVec2i(0, 2), 1.0f}, {makeVec2i(2, 0), 1.0f}, {makeVec2i(1, 0), 1.0f}});
-        current = networks.back();
+        current = addNetwork({{makeVec2i(0, 2), 1.0f}, {makeVec2i(2, 0), 1.0f}, {makeVec2i(1, 0), 1.0f}});
         foWeightNames = {"Weight"};
         foWeights = {{}};
     }

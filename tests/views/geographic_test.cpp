@@ -36,9 +36,7 @@ public:
         const std::map<vec2i, float> edges = {{makeVec2i(0, 1), 3.0f}, {makeVec2i(0, 3), 1.0f},
                                               {makeVec2i(1, 0), 2.0f}, {makeVec2i(1, 2), 4.0f},
                                               {makeVec2i(2, 2), 6.0f}, {makeVec2i(3, 2), 7.0f}};
-        networks.push_back(new HighOrderNetwork());
-        networks.back()->setNetwork(nodes, edges);
-        current = networks.back();
+        current = addNetwork(edges);
         foWeightNames = {"Weight", "Group"};
         foWeights = {{{A, 5.0f}, {B, 2.0f}, {C, 9.0f}, {D, 1.0f}}, {{A, 1.0f}, {B, 0.0f}, {C, 1.0f}}};
     }
@@ -286,11 +284,7 @@ TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
 // start with good data.
 TEST_F(GeographicTest, NoCacheIsWrittenWithoutEdges) {
     struct NoEdges : StubDataSet {
-        NoEdges() {
-            networks.push_back(new HighOrderNetwork());
-            networks.back()->setNetwork(nodes, std::map<vec2i, float>());
-            current = networks.back();
-        }
+        NoEdges() { current = addNetwork(std::map<vec2i, float>()); }
     } empty;
     View v(0, 0, 600, 360, uniqueName());
     std::map<int, vec2f> locations;
@@ -558,9 +552,7 @@ public:
         for (const vec2i& e :
              std::vector<vec2i>{{4, 1}, {1, 2}, {2, 3}, {1, 3}, {4, 3}, {0, 5}, {5, 0}, {8, 2}})
             edges[e] = 1.0f;
-        networks.push_back(new HighOrderNetwork());
-        networks.back()->setNetwork(nodes, edges);
-        current = networks.back();
+        current = addNetwork(edges);
         foWeightNames = {"Weight"};
         foWeights = {{}};
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -75,6 +76,19 @@ protected:
     }
 
     void attach(MoxSourceTargetDisplayWidget* shown) override { viewport->addChild(shown, viewName); }
+
+    // The view as a full repaint draws it; row y of the image is the view's pixel row y from the
+    // bottom, as in the view's own coordinates.
+    QImage paintedView() {
+        QImage pixels(kViewWidth, kViewHeight, QImage::Format_RGB888);
+        probeView->probe = [&] {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(kViewX, kViewY, kViewWidth, kViewHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.bits());
+        };
+        viewport->updateGL();
+        probeView->probe = nullptr;
+        return pixels;
+    }
 
     static ViewportWidget* viewport;
     static ProbeView* probeView;
@@ -355,17 +369,41 @@ TEST_F(SourceTargetTest, EmptyAndForeignSelectionsLeaveAnEmptyView) {
     EXPECT_FALSE(view->isTargetNode(0));
 }
 
+// Without a data set the view stays empty whatever it is given: no node, target, selection, hover
+// or menu entry, and a frame with nothing in it but its two edge lines.
 TEST_F(SourceTargetTest, WorksWithoutADataSet) {
     makeView(nullptr);
     view->setSelectedFONodes({1, 2});
+    EXPECT_TRUE(view->getSelectedHONodes().empty());
     view->setSelectedHONodes({0, 1});
     view->setNodeColorType(0);
     click(makeVec2f(100, 100));
     box(makeVec2f(10, 10), makeVec2f(200, 200));
-    viewport->updateGL();
+    move(makeVec2f(150, 150));
+    press(makeVec2f(150, 150), kRight);
+    release(makeVec2f(150, 150));
+
     EXPECT_EQ(view->getNumDisplayNodes(), 0);
+    EXPECT_EQ(view->getNumTargets(), 0);
+    EXPECT_TRUE(view->getSelectedHONodes().empty());
+    EXPECT_EQ(view->getSelectedFONodes(), (std::vector<int>{-1}));  // the click's absent place
+    EXPECT_TRUE(view->getSelectedTargets().empty());
+    EXPECT_TRUE(view->getHistograms().empty());
+    EXPECT_EQ(view->getHoverNode(), -1);
+    EXPECT_TRUE(view->getMenuItems().empty());
+
+    const QImage painted = paintedView();
+    int marked = 0;
+    for (int y = 4; y < kViewHeight - 4; ++y)
+        for (int x = 0; x < kViewWidth; ++x)
+            marked += painted.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(marked, 0) << "pixels drawn inside an empty view";
+    for (int y : {1, kViewHeight - 2})  // the grey edge lines along the bottom and the top
+        EXPECT_NEAR(qGray(painted.pixel(kViewWidth / 2, y)), 204, 3) << "row " << y;
 }
 
+// The taxi data set has no edge histograms: a box over the target column selects every target and
+// shows nothing but their yellow halos, and no box once the button is up.
 TEST_F(SourceTargetTest, TaxiBoxSelectsTargetsWithoutHistograms) {
     TaxiDataManager* taxi = sharedTestDataSet();
     ASSERT_NE(taxi->getMox(), nullptr);
@@ -377,11 +415,35 @@ TEST_F(SourceTargetTest, TaxiBoxSelectsTargetsWithoutHistograms) {
             withEdges.push_back(i);
     }
     view->setSelectedHONodes(withEdges);
+    setFloat(".Font Size", 0.0f);  // the targets' labels would stand over their halos
     ASSERT_GT(view->getNumTargets(), 0);
+    const QImage before = paintedView();
+
     box(makeVec2f(260, 1), makeVec2f(280, 399));
     EXPECT_EQ(int(view->getSelectedTargets().size()), view->getNumTargets());
     EXPECT_TRUE(view->getHistograms().empty());
-    viewport->updateGL();
+    const QImage after = paintedView();
+
+    const std::vector<vec2f>& targets = view->getTargetPositions();
+    int withoutHalo = 0;
+    for (const vec2f& t : targets) {  // right of the target's disc, inside its halo, away from its links
+        const QRgb halo = after.pixel(int(t.x + 4.5f), int(t.y));
+        withoutHalo += !(qRed(halo) > 216 && qGreen(halo) > 216 && qBlue(halo) < qRed(halo) - 20);
+    }
+    EXPECT_EQ(withoutHalo, 0) << "of " << targets.size() << " targets";
+    // Everything else is as before the box: halos have a radius of 6 pixels, smoothed at the edge.
+    int changedElsewhere = 0;
+    for (int y = 0; y < kViewHeight; ++y) {
+        for (int x = 0; x < kViewWidth; ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            bool inHalo = false;
+            for (const vec2f& t : targets)
+                inHalo = inHalo || length(makeVec2f(float(x) + 0.5f, float(y) + 0.5f) - t) < 7.5f;
+            changedElsewhere += !inHalo;
+        }
+    }
+    EXPECT_EQ(changedElsewhere, 0);
 }
 
 // A click announces the selection as "ST Display"; the message center then animates only the
