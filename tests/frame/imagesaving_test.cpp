@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +9,7 @@
 
 #include "BmpTestSupport.h"
 #include "Diagnostics.h"
+#include "FileSizeLimit.h"
 #include "ImageSaving.h"
 
 namespace fs = std::filesystem;
@@ -117,31 +115,6 @@ TEST_F(BMPWriting, AnOutputThatCannotBeOpenedIsReportedWithPathAndCause) {
     }
     EXPECT_TRUE(fs::is_empty("taken.bmp"));
 }
-
-namespace {
-// While it lives, no file of this process may grow beyond the given size: a write past it fails
-// as one on a full disk does, part way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousSignal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous;
-    void (*previousSignal)(int);
-};
-}  // namespace
 
 // A write that stops part way must not pass for a saved image, nor leave the torso of one behind.
 TEST_F(BMPWriting, AWriteThatStopsPartWayLeavesNoFileAndSaysWhy) {
