@@ -79,6 +79,10 @@ bool CacheFileWriter::renameOverCache() {
 }
 
 bool CacheFileWriter::fail() {
-    printMessage("Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    reportCannotWrite(path, errno);
     return false;
+}
+
+void reportCannotWrite(const std::string& path, int error) {
+    printMessage("Cannot write %s: %s\n", path.c_str(), std::strerror(error != 0 ? error : EIO));
 }

@@ -33,4 +33,9 @@ private:
     bool renamed = false;
 };
 
+// The one line said of any file the program cannot write: "Cannot write PATH: REASON", REASON the
+// system's words for error (a general input/output error when error is 0, as a short write may
+// leave errno unset).
+void reportCannotWrite(const std::string& path, int error);
+
 #endif

@@ -44,13 +44,6 @@ bool failToRead(const std::string& cause, std::string* reason) {
     return false;
 }
 
-bool failToWrite(const char* path, const std::string& cause, std::string* reason) {
-    printMessage("can't write file \"%s\": %s\n", path, cause.c_str());
-    if (reason)
-        *reason = cause;
-    return false;
-}
-
 // Each writer reads the template once per image; a bad one is reported alike by both.
 bool loadTemplateHeader(unsigned char header[kBMPHeaderSize], std::string* reason) {
     std::string cause;
@@ -94,11 +87,11 @@ bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, co
                       const int& height, const std::vector<unsigned char>& rows, std::string* reason) {
     int64_t imageBytes = int64_t(bmpRowBytes(width)) * height;
     if (width <= 0 || height <= 0)
-        return failToWrite(path, "the image has no pixels", reason);
+        return failToWriteImage(path, "the image has no pixels", reason);
     if (int64_t(rows.size()) != imageBytes)
-        return failToWrite(path, "its pixel rows do not fit its size", reason);
+        return failToWriteImage(path, "its pixel rows do not fit its size", reason);
     if (isTemplateFile(path))
-        return failToWrite(path, "it is the image template, which is never overwritten", reason);
+        return failToWriteImage(path, "it is the image template, which is never overwritten", reason);
 
     writeLE32(header + 2, uint32_t(kBMPHeaderSize + imageBytes));
     writeLE32(header + 18, uint32_t(width));
@@ -107,7 +100,7 @@ bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, co
 
     std::string cause;
     if (!writeFileBytes(path, header, rows, cause))
-        return failToWrite(path, cause, reason);
+        return failToWriteImage(path, cause, reason);
     return true;
 }
 
@@ -177,6 +170,13 @@ bool canResolve() {
 
 }  // namespace
 
+bool failToWriteImage(const char* path, const std::string& cause, std::string* reason) {
+    printMessage("can't write file \"%s\": %s\n", path, cause.c_str());
+    if (reason)
+        *reason = cause;
+    return false;
+}
+
 int bmpRowBytes(const int& width) {
     return (3 * width + 3) / 4 * 4;
 }
@@ -218,7 +218,7 @@ bool saveBMP(const char* path, const int& width, const int& height, std::string*
     if (!loadTemplateHeader(header, reason))
         return false;
     if (width <= 0 || height <= 0)
-        return failToWrite(path, "the image has no pixels", reason);
+        return failToWriteImage(path, "the image has no pixels", reason);
     // Zero-filled, so the padding at the end of each row is defined: OpenGL skips it.
     std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * size_t(height), 0);
     while (glGetError() != GL_NO_ERROR) {
@@ -228,6 +228,6 @@ bool saveBMP(const char* path, const int& width, const int& height, std::string*
     else
         readPixels(width, height, rows);
     if (glGetError() != GL_NO_ERROR)
-        return failToWrite(path, "the picture could not be read from OpenGL", reason);
+        return failToWriteImage(path, "the picture could not be read from OpenGL", reason);
     return writeUnderHeader(header, path, width, height, rows, reason);
 }

@@ -17,6 +17,10 @@ int bmpRowBytes(const int& width);
 bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHeaderSize],
                            std::string* reason = nullptr);
 
+// Prints the line of an image that could not be written, "can't write file" with the path and the
+// cause; sets reason to the cause when given, and returns false.
+bool failToWriteImage(const char* path, const std::string& cause, std::string* reason);
+
 // Writes rows (bottom row first, blue-green-red, bmpRowBytes(width) bytes each) under the header of
 // the template "dummy.bmp", with the size fields set for this image. Refuses to overwrite the template.
 // On failure prints the line "can't read dummy.bmp", or "can't write file" with the path and the

@@ -548,11 +548,8 @@ bool ViewportWidget::saveImage() {
 }
 
 bool ViewportWidget::saveFrame(const char* path, std::string& reason) {
-    if (!isValid()) {
-        reason = "the viewport has no OpenGL context";
-        printMessage("can't write file \"%s\": %s\n", path, reason.c_str());
-        return false;
-    }
+    if (!isValid())
+        return failToWriteImage(path, "the viewport has no OpenGL context", &reason);
     // Read the frame just painted from the back buffer, before a swap leaves it undefined.
     makeCurrent();
     paintGL();

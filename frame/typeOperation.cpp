@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "CacheFileWriter.h"
 #include "Diagnostics.h"
 
 namespace {
@@ -53,7 +53,6 @@ bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
 bool open_file(std::ofstream& stream, const char* path, const bool& binary) {
     if (openStream(stream, path, std::ios_base::out | std::ios_base::trunc, binary))
         return true;
-    // The same words as a cache that cannot be written, with the system's reason.
-    printMessage("Cannot write %s: %s\n", path, std::strerror(errno != 0 ? errno : EIO));
+    reportCannotWrite(path, errno);
     return false;
 }
