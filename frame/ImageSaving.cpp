@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ColorFramebuffer.h"
 #include "Diagnostics.h"
 
 namespace {
@@ -138,34 +139,18 @@ void readPixels(const int& width, const int& height, std::vector<unsigned char>&
 // buffer first, as the screen does, and the pixels read from there.
 void readResolvedPixels(const int& width, const int& height, std::vector<unsigned char>& rows) {
     FramebufferBindings bindings;
-    GLuint resolved = 0, colour = 0;
-    glGenFramebuffers(1, &resolved);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.read));
-    // Block transfers obey the scissor test, which a view may have left on.
-    glPushAttrib(GL_SCISSOR_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glPopAttrib();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    ColorFramebuffer resolved;
+    resolved.allocate(0, width, height);
+    // Leaves the resolved buffer bound for reading.
+    copyRectangle(GLuint(bindings.read), 0, 0, resolved.name(), 0, 0, width, height, resolved.name());
     readPixels(width, height, rows);
-    glDeleteFramebuffers(1, &resolved);
-    glDeleteRenderbuffers(1, &colour);
+    resolved.release();
 }
 
 bool isMultisampled() {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     return sampleBuffers > 0;
-}
-
-bool canResolve() {
-    return GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object;
 }
 
 }  // namespace
@@ -223,7 +208,7 @@ bool saveBMP(const char* path, const int& width, const int& height, std::string*
     std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * size_t(height), 0);
     while (glGetError() != GL_NO_ERROR) {
     }
-    if (isMultisampled() && canResolve())
+    if (isMultisampled() && hasFramebufferObjects())
         readResolvedPixels(width, height, rows);
     else
         readPixels(width, height, rows);

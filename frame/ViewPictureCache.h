@@ -1,8 +1,7 @@
 #ifndef MOXVIEW_VIEW_PICTURE_CACHE_H
 #define MOXVIEW_VIEW_PICTURE_CACHE_H
 
-// GLEW must precede every other OpenGL header.
-#include <GL/glew.h>
+#include "ColorFramebuffer.h"
 
 #include <QRegion>
 
@@ -43,15 +42,12 @@ public:
 
 private:
     struct Picture {
-        GLuint framebuffer = 0;
-        GLuint colorBuffer = 0;
+        ColorFramebuffer buffer;
         // The part of the frame the buffer holds.
         QRect bounds;
     };
 
     void probe();
-    void resize(Picture& picture, int width, int height);
-    static void deleteBuffers(Picture& picture);
 
     bool probed = false;
     bool available = false;
