@@ -95,7 +95,7 @@ void PicturePlanner::reset() {
     buffersNew = true;
 }
 
-PicturePlanner::Frame PicturePlanner::beginFrame(std::vector<std::pair<DisplayWidget*, Key>> views,
+PicturePlanner::Frame PicturePlanner::beginFrame(const std::vector<std::pair<DisplayWidget*, Key>>& views,
                                                  bool reusePictures, uint64_t changeCount) {
     followChangeCount(changeCount);
     painting = true;

@@ -86,7 +86,7 @@ public:
     void reset();
 
     // The plan of the next frame; with reusePictures false, every view is drawn afresh.
-    Frame beginFrame(std::vector<std::pair<DisplayWidget*, Key>> views, bool reusePictures,
+    Frame beginFrame(const std::vector<std::pair<DisplayWidget*, Key>>& views, bool reusePictures,
                      uint64_t changeCount);
     // After the frame was drawn (drawn[i] is what view i covered when drawn afresh) and the pictures
     // copied back: the pictures to keep now, each view with the region of the frame to keep; an
