@@ -486,4 +486,25 @@ TEST_F(MessageRoutingTest, EveryRouteUpdatesTheOtherViews) {
     finishAnimation();
 }
 
+// A route changes views after its own repaint (a click on the map hands the source-target view its
+// places after the nested trace has repainted everything). The frame the map then asks for must
+// not show the other views from the pictures kept during the route.
+TEST_F(MessageRoutingTest, AClickOnTheMapShowsNoViewFromAPictureKeptDuringTheRoute) {
+    finishAnimation();
+    viewport->setPictureCheck(true);
+    const int place = busyPlaceOnTheMap();
+    ASSERT_GE(place, 0);
+    click(geographic, mapPixel(geographic->getNodePos(place)));
+    // A move over the map without a button redraws the map alone, before the animation's ticks
+    // would draw the animated views afresh anyway.
+    mouse(QEvent::MouseMove, geographic, mapPixel(geographic->getNodePos(place)) + makeVec2f(1, 0),
+          Qt::NoButton);
+    viewport->repaint();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+    finishAnimation();
+    viewport->repaint();
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+    viewport->setPictureCheck(false);
+}
+
 }  // namespace
