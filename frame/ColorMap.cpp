@@ -45,6 +45,16 @@ vec4f getBrewerPairedColor(const int& i) {
     return wrappedEntry(color_brewer_paired_color_map, i);
 }
 
+bool getDifferenceColor(const float& difference, const vec4f& increase, const vec4f& decrease, vec4f& color) {
+    if (difference > 0.0f)
+        color = increase;
+    else if (difference < 0.0f)
+        color = decrease;
+    else
+        return false;
+    return true;
+}
+
 vec4f getGrayScale(float x) {
     return interpolateTable(gray_scale_color_map, x);
 }

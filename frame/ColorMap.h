@@ -110,6 +110,11 @@ vec4f getD3Color(const int& i);
 vec4f getD3ColorNoGray(const int& i);
 vec4f getBrewerPairedColor(const int& i);
 
+// The colour of a signed difference: increase above 0, decrease below 0. Exactly 0 is no change
+// and gets neither colour (false, color untouched), and so does NaN: the caller leaves such an item
+// out of a difference colouring rather than drawing it as a loss.
+bool getDifferenceColor(const float& difference, const vec4f& increase, const vec4f& decrease, vec4f& color);
+
 vec4f getGrayScale(float x);
 vec4f getPurpleScale(float x);
 vec4f getSpectrualColor(float x);

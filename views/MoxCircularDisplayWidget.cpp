@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ColorMap.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "HighOrderNetworkData.h"
@@ -368,7 +369,11 @@ bool MoxCircularDisplayWidget::getEdgeColor(const HighOrderEdge& edge, const boo
     const float x = denominator != 0.0f ? edgeOpacity * edge.weight / denominator : 0.0f;
 
     if (shownNetwork->isDifferenceNetwork()) {
-        color = x > 0.0f ? positiveColor : negativeColor;
+        // The sign of x without the opacity scaling: a zero opacity or a largest weight of 0 leaves
+        // x at 0, which must not turn a change into no change. An unchanged edge gets no colour.
+        const float change = shownNetwork->getMaxEdgeWeight() < 0.0f ? -edge.weight : edge.weight;
+        if (!ColorMap::getDifferenceColor(change, positiveColor, negativeColor, color))
+            return false;
     } else if (shownNetwork->getNode(edge.from).currentNode() ==
                shownNetwork->getNode(edge.to).currentNode()) {
         if (!showInGroupEdges)

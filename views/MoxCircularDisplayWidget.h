@@ -71,7 +71,7 @@ public:
     float getRadius() const { return radius; }
     float getRingWidth() const { return ringWidth; }
     // The colour an edge of the shown network is drawn in, normal or highlighted; false for an
-    // edge the display switches hide.
+    // edge the display switches hide and for an edge of a difference network that did not change.
     bool getEdgeColor(const HighOrderEdge& edge, const bool& highlighted, vec4f& color) const;
 
 private:

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CatmullRomSpline.h"
+#include "ColorMap.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenter.h"
@@ -771,10 +772,14 @@ void MoxSourceTargetDisplayWidget::drawLinks() {
             const float probability = network->getEdge(e).probability;
             const float opacity = std::max(std::fabs(probability), 0.1f) * f;
             vec4f color = makeVec4f(0.5f, 0.5f, 0.5f, opacity);
-            if (difference && (highlightPass || !hasHighlight))
-                color = withAlpha(probability > 0.0f ? positiveColor : negativeColor, opacity);
-            else if (highlightPass)
+            if (difference && (highlightPass || !hasHighlight)) {
+                // A link whose probability did not change is no increase nor decrease: not drawn.
+                if (!ColorMap::getDifferenceColor(probability, positiveColor, negativeColor, color))
+                    continue;
+                color.w = opacity;
+            } else if (highlightPass) {
                 color = makeVec4f(1.0f, 0.0f, 0.0f, opacity);
+            }
             drawHorizontalCurve(nodePositions[s], targetPositions[t], highlightPass ? 2.0f : 1.0f, color);
         }
     }

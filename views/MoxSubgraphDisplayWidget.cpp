@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ColorMap.h"
 #include "DataManager.h"
 #include "Diagnostics.h"
 #include "HighOrderNetwork.h"
@@ -624,7 +625,11 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
         if (isNodeSelected(node) || isNodeHighlighted(node))
             continue;
         const float v = 10.0f * mass;
-        vec4f fill = !selectedHONodes.empty() ? grey : v > 0.0f ? positiveColor : negativeColor;
+        // With a histogram item chosen every other node is grey, changed or not; otherwise a node
+        // whose mass is the same in both traces did not change and is left out.
+        vec4f fill = grey;
+        if (selectedHONodes.empty() && !ColorMap::getDifferenceColor(v, positiveColor, negativeColor, fill))
+            continue;
         const float alpha = clamp(std::fabs(v), m1, 1.0f) * step;
         fill.w = alpha;
         drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,
@@ -633,7 +638,9 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
     for (int node : coveredHONodes) {
         auto found = shown.mass.find(node);
         const float d = found == shown.mass.end() ? 0.0f : 5.0f * found->second;
-        vec4f fill = d > 0.0f ? positiveColor : negativeColor;
+        vec4f fill;
+        if (!ColorMap::getDifferenceColor(d, positiveColor, negativeColor, fill))
+            continue;
         const float alpha = clamp(std::fabs(d), m2, 1.0f) * step;
         fill.w = alpha;
         drawCircle(getHONodePosition(node, inTraceLayout), radius, fill, 0.5f,

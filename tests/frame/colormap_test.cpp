@@ -128,3 +128,24 @@ TEST(ColorMap, LinearColorDispatchesOnTheType) {
     EXPECT_EQ(names[4], "Spectrual");
     EXPECT_EQ(names[8], "Yellow-Orange-Red");
 }
+
+// A change above 0 takes the increase colour, below 0 the decrease colour; no change (either zero)
+// and NaN take neither and leave the colour as it was.
+TEST(ColorMap, DifferenceColourFollowsTheSignAndZeroHasNone) {
+    const vec4f increase = makeVec4f(1, 0, 0, 1), decrease = makeVec4f(0, 0, 1, 1);
+    const vec4f before = makeVec4f(0.5f, 0.5f, 0.5f, 0.5f);
+    struct Case {
+        float difference;
+        bool coloured;
+        vec4f expected;
+    };
+    const Case cases[] = {{1e-30f, true, increase},      {2.0f, true, increase}, {-1e-30f, true, decrease},
+                          {-2.0f, true, decrease},       {0.0f, false, before},  {-0.0f, false, before},
+                          {std::nanf(""), false, before}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difference);
+        vec4f color = before;
+        EXPECT_EQ(ColorMap::getDifferenceColor(c.difference, increase, decrease, color), c.coloured);
+        expectColor(color, c.expected, 0.0f);
+    }
+}

@@ -19,6 +19,7 @@
 
 #include "CircularTestSupport.h"
 #include "DataManager.h"
+#include "DifferenceTint.h"
 #include "HighOrderNetwork.h"
 #include "PanelRows.h"
 #include "TaxiDataManager.h"
@@ -180,6 +181,42 @@ TEST_F(CircularViewTest, DrawsSectorBandsInGroupColours) {
 
     // Outside the ring the background stays white.
     EXPECT_EQ(image.pixelColor(kViewWidth - 5, 5), QColor(Qt::white));
+}
+
+// Inside the ring, a difference network's edges show its increases and decreases. Compared with
+// itself a network changed nothing, and no edge there is drawn in either colour.
+TEST_F(CircularViewTest, RingShowsOnlyTheEdgesThatChanged) {
+    ASSERT_TRUE(showHost());
+    const vec4f increase = view->getPerceptualColor(1.0f);
+    const vec4f decrease = view->getPerceptualColor(0.0f);
+    auto insideRing = [&](int x, int row) {
+        const vec2f p = makeVec2f(x + 0.5f, kViewHeight - row - 0.5f);
+        return length(p - center()) < view->getRadius() - 2.0f;
+    };
+    struct Comparison {
+        int first, second;
+        bool changed;
+    };
+    for (const Comparison& c : {Comparison{0, 0, false}, Comparison{0, 1, true}}) {
+        SCOPED_TRACE("network " + std::to_string(c.first) + " against " + std::to_string(c.second));
+        data->setNetwork(c.first, c.second);
+        view->updateMox();
+        ASSERT_TRUE(view->getShownNetwork()->isDifferenceNetwork());
+        ASSERT_FALSE(view->getBundles().empty());
+        host->viewport->updateGL();
+        QApplication::processEvents();
+        const QImage image = QGuiApplication::primaryScreen()->grabWindow(host->viewport->winId()).toImage();
+        ASSERT_EQ(image.height(), kViewHeight);
+        const int increases = countTint(image, increase, insideRing);
+        const int decreases = countTint(image, decrease, insideRing);
+        if (c.changed) {
+            EXPECT_GT(increases, 0);
+            EXPECT_GT(decreases, 0);
+        } else {
+            EXPECT_EQ(increases, 0);
+            EXPECT_EQ(decreases, 0);
+        }
+    }
 }
 
 }  // namespace

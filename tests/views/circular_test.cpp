@@ -302,4 +302,53 @@ TEST_F(CircularViewTest, EdgeColourFollowsWeightGroupAndDisplaySwitches) {
         EXPECT_FALSE(view->getEdgeColor(shown->getEdge(e), false, color)) << e;
 }
 
+// In a difference network an edge's colour tells an increase from a decrease, at any opacity; an
+// edge that did not change has neither colour and is not drawn.
+TEST_F(CircularViewTest, DifferenceEdgeColourFollowsTheSignOfTheChange) {
+    const vec4f increase = view->getPerceptualColor(1.0f);
+    const vec4f decrease = view->getPerceptualColor(0.0f);
+    struct Case {
+        const char* name;
+        int first, second;
+        float opacity;
+    };
+    const std::vector<Case> cases = {{"a network against itself", 0, 0, 3.0f},
+                                     {"two networks", 0, 1, 3.0f},
+                                     {"two networks at opacity 0", 0, 1, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->setNetwork(c.first, c.second);
+        view->updateMox();
+        DataManager::sharedManager()->setFloatValue(parameter("Edge Opacity"), c.opacity);
+        HighOrderNetwork* shown = view->getShownNetwork();
+        ASSERT_TRUE(shown->isDifferenceNetwork());
+        ASSERT_GT(shown->getNumEdges(), 0);
+        if (c.first != c.second) {
+            // A negative largest weight would turn every colour round.
+            ASSERT_GT(shown->getMaxEdgeWeight(), 0.0f);
+        }
+        int increases = 0, decreases = 0;
+        for (int e = 0; e < shown->getNumEdges(); ++e) {
+            SCOPED_TRACE(e);
+            const HighOrderEdge& edge = shown->getEdge(e);
+            vec4f color;
+            const bool drawn = view->getEdgeColor(edge, false, color);
+            if (edge.weight == 0.0f) {
+                EXPECT_FALSE(drawn);
+                continue;
+            }
+            ASSERT_TRUE(drawn);
+            const vec4f expected = edge.weight > 0.0f ? increase : decrease;
+            (edge.weight > 0.0f ? increases : decreases)++;
+            EXPECT_EQ(color.x, expected.x);
+            EXPECT_EQ(color.y, expected.y);
+            EXPECT_EQ(color.z, expected.z);
+        }
+        if (c.first != c.second) {
+            EXPECT_GT(increases, 0);
+            EXPECT_GT(decreases, 0);
+        }
+    }
+}
+
 }  // namespace

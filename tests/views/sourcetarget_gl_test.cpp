@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "DifferenceTint.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenterStandIns.h"
 #include "SourceTargetTestSupport.h"
@@ -271,6 +272,44 @@ TEST_F(SourceTargetTest, DifferenceSourcesShowInWhichNetworkTheyAreUsed) {
         EXPECT_NEAR(p.seen.x, p.expected.x, 0.03f);
         EXPECT_NEAR(p.seen.y, p.expected.y, 0.03f);
         EXPECT_NEAR(p.seen.z, p.expected.z, 0.03f);
+    }
+}
+
+// A difference network's links show whether a probability rose or fell. A link whose probability
+// did not change, and so every link of a network compared with itself, is drawn in neither colour.
+TEST_F(SourceTargetTest, DifferenceLinksShowOnlyChangedProbabilities) {
+    struct Case {
+        const char* name;
+        int first, second;
+        std::vector<int> sources;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"a network against itself", 0, 0, {kA, kB, kD}, false},
+        {"two networks", 0, 1, {kA, kB, kD}, true},
+        {"two networks, D -> P6 at probability 1 in both", 0, 1, {kD}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->setNetwork(c.first, c.second);
+        makeSelectedView(c.sources);
+        setFloat(".Font Size", 0.0f);  // labels would stand over the links
+        ASSERT_FALSE(view->getFilteredEdges().empty());
+        const vec4f increase = view->getPerceptualColor(1.0f);
+        const vec4f decrease = view->getPerceptualColor(0.0f);
+        const QImage pixels = paintedView();
+
+        // The links alone run between the column of the sources and that of the targets.
+        float sourcesRight = 0.0f, targetsLeft = float(kViewWidth);
+        for (int i = 0; i < view->getNumSources(); ++i)
+            sourcesRight = std::max(sourcesRight, view->getNodePositions()[i].x);
+        for (const vec2f& t : view->getTargetPositions())
+            targetsLeft = std::min(targetsLeft, t.x);
+        auto betweenColumns = [&](int x, int) { return x > sourcesRight + 8.0f && x < targetsLeft - 8.0f; };
+        EXPECT_EQ(countTint(pixels, increase, betweenColumns) > 0, c.changed);
+        EXPECT_EQ(countTint(pixels, decrease, betweenColumns) > 0, c.changed);
+        viewport->removeChild(view->getName());
+        view.reset();
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "DataManager.h"
 #include "Diagnostics.h"
+#include "DifferenceTint.h"
 #include "HighOrderNetwork.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
@@ -272,6 +273,41 @@ TEST_F(SubgraphDisplayTest, LegendFramesTheChosenTrace) {
             EXPECT_EQ(seen.lightness() < 60, entry == choice)
                 << "entry " << entry << " " << seen.name().toStdString();
         }
+    }
+}
+
+// A difference trace shows whether each node's mass rose or fell. A node whose mass is the same in
+// both traces, and so every node of a network compared with itself, is drawn in neither colour.
+TEST_F(SubgraphDisplayTest, DifferenceTraceShowsOnlyTheNodesThatChanged) {
+    setOverlay(2);  // the trace alone, without the points of all nodes under it
+    const vec4f increase = view->getPerceptualColor(1.0f);
+    const vec4f decrease = view->getPerceptualColor(0.0f);
+    for (int second : {0, 1}) {
+        SCOPED_TRACE("network 0 against " + std::to_string(second));
+        data->setNetwork(0, second);
+        view->setSelectedHOSubgraph({5});
+        view->trace();
+        ASSERT_EQ(view->getLegendChoice(), 0);
+        EXPECT_EQ(paint(), GLenum(GL_NO_ERROR));
+        const QImage frame = viewport->grabFrameBuffer();
+        // Node 5 keeps its unit mass; in network 1 it passes it to 3 and 6 only, not also to 7.
+        int rose = 0, fell = 0, same = 0;
+        for (const auto& [node, mass] : view->getCurrentDisplayTracingContent().mass) {
+            SCOPED_TRACE("node " + std::to_string(node));
+            const vec2f at = view->getNodeScreenPos(node);
+            const auto& items = view->getHistItems();
+            if (std::any_of(items.begin(), items.end(),
+                            [&](const MoxSGHistItem& i) { return inBound(at, i.min, i.max); }))
+                continue;  // under the contribution histogram, drawn later
+            auto onNode = [&](int x, int row) {
+                return std::fabs(x + 0.5f - at.x) < 2.0f && std::fabs(kViewHeight - row - 0.5f - at.y) < 2.0f;
+            };
+            EXPECT_EQ(countTint(frame, increase, onNode) > 0, mass > 0.0f);
+            EXPECT_EQ(countTint(frame, decrease, onNode) > 0, mass < 0.0f);
+            (mass > 0.0f ? rose : mass < 0.0f ? fell : same)++;
+        }
+        EXPECT_GT(same, 0);
+        EXPECT_EQ(rose > 0 && fell > 0, second != 0);
     }
 }
 
