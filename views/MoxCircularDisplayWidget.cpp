@@ -369,10 +369,10 @@ bool MoxCircularDisplayWidget::getEdgeColor(const HighOrderEdge& edge, const boo
     const float x = denominator != 0.0f ? edgeOpacity * edge.weight / denominator : 0.0f;
 
     if (shownNetwork->isDifferenceNetwork()) {
-        // The sign of x without the opacity scaling: a zero opacity or a largest weight of 0 leaves
-        // x at 0, which must not turn a change into no change. An unchanged edge gets no colour.
-        const float change = shownNetwork->getMaxEdgeWeight() < 0.0f ? -edge.weight : edge.weight;
-        if (!ColorMap::getDifferenceColor(change, positiveColor, negativeColor, color))
+        // The colour says which way the edge changed: the sign of its own weight, not of x, whose
+        // scale may be 0 (zero opacity) or negative (a comparison in which every edge lost trips,
+        // whose largest weight is below 0). An unchanged edge gets no colour.
+        if (!ColorMap::getDifferenceColor(edge.weight, positiveColor, negativeColor, color))
             return false;
     } else if (shownNetwork->getNode(edge.from).currentNode() ==
                shownNetwork->getNode(edge.to).currentNode()) {

@@ -14,6 +14,7 @@
 #include "CircularTestSupport.h"
 #include "DataManager.h"
 #include "HighOrderNetwork.h"
+#include "StubDataSet.h"
 
 namespace {
 
@@ -349,6 +350,50 @@ TEST_F(CircularViewTest, DifferenceEdgeColourFollowsTheSignOfTheChange) {
             EXPECT_GT(decreases, 0);
         }
     }
+}
+
+// Two networks over places 0..3 in two groups, the second with more trips on every edge: their
+// difference lost trips everywhere, so its largest weight is below 0.
+class EveryEdgeLostTrips : public StubDataSet {
+public:
+    EveryEdgeLostTrips() {
+        for (int place = 0; place < 4; ++place) {
+            nodeIndex[HighOrderNode({place})] = place;
+            nodes.push_back(HighOrderNode({place}));
+        }
+        addNetwork({{makeVec2i(0, 1), 1.0f}, {makeVec2i(1, 2), 2.0f}, {makeVec2i(2, 3), 1.0f}});
+        addNetwork({{makeVec2i(0, 1), 4.0f}, {makeVec2i(1, 2), 5.0f}, {makeVec2i(2, 3), 3.0f}});
+        networkNames = {"before", "after"};
+        setNetwork(0, 1);
+    }
+    void getFONodeGroup(std::map<int, int>& out, int const&) override {
+        out = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    }
+};
+
+TEST(CircularViewDifference, AComparisonInWhichEveryEdgeLostTripsShowsOnlyDecreases) {
+    EveryEdgeLostTrips data;
+    static MoxCircularDisplayWidget* view =
+        new MoxCircularDisplayWidget(0, 0, kViewWidth, kViewHeight, "Circular Decrease View");
+    view->setMoxData(&data);
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact groups" : "coarse groups");
+        DataManager::sharedManager()->setBoolValue("Circular Decrease View.Exact Group", exact);
+        HighOrderNetwork* shown = view->getShownNetwork();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isDifferenceNetwork());
+        ASSERT_GT(shown->getNumEdges(), 0);
+        ASSERT_LT(shown->getMaxEdgeWeight(), 0.0f);
+        const vec4f decrease = view->getPerceptualColor(0.0f);
+        for (int e = 0; e < shown->getNumEdges(); ++e) {
+            vec4f color;
+            ASSERT_TRUE(view->getEdgeColor(shown->getEdge(e), false, color)) << e;
+            EXPECT_EQ(color.x, decrease.x) << e;
+            EXPECT_EQ(color.y, decrease.y) << e;
+            EXPECT_EQ(color.z, decrease.z) << e;
+        }
+    }
+    view->setMoxData(nullptr);
 }
 
 }  // namespace
