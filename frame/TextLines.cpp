@@ -42,7 +42,8 @@ bool LineReader::next(std::string_view& line) {
     size_t const limit = lineFeed == std::string_view::npos ? text.size() : lineFeed;
     // memchr, as find does for '\n': most files are long and their lines short.
     void const* carriageReturn = std::memchr(text.data() + position, '\r', limit - position);
-    size_t const end = carriageReturn ? size_t(static_cast<char const*>(carriageReturn) - text.data()) : limit;
+    size_t const end =
+        carriageReturn ? size_t(static_cast<char const*>(carriageReturn) - text.data()) : limit;
     line = text.substr(position, end - position);
     if (end == text.size())
         position = end;

@@ -183,7 +183,8 @@ bool matchBundles(const EdgeBundleSet& cache, const EdgeBundleSet& expected, std
 
 }  // namespace
 
-bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem) {
+bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected,
+                             std::string& problem) {
     std::vector<size_t> match;
     return matchBundles(cache, expected, problem, match);
 }

@@ -94,8 +94,11 @@ std::string shortNetworkName(std::string const& entry) {
 // The entries of the meta file's "networks" array; false with a reason when the text is not a
 // JSON object holding such an array of texts.
 bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std::string& problem) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }),
-               text.end());
+    // Line ends go wherever they are, also inside a text broken over two lines; a lone '\r' is a
+    // line end too.
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }),
+        text.end());
     rapidjson::Document meta;
     meta.Parse(text.c_str(), text.size());
     if (meta.HasParseError()) {
@@ -498,7 +501,8 @@ bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
         int const firstForeign = int(nodes.size());
         for (auto entry = nodeIndex.begin(); entry != nodeIndex.end();) {
             if (entry->second == firstForeign)
-                problem = "it names the node " + textForMessage(entry->first.toString()) + ", which no network has";
+                problem =
+                    "it names the node " + textForMessage(entry->first.toString()) + ", which no network has";
             entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
         }
     } else {

@@ -56,8 +56,8 @@ TEST(Diagnostics, WithoutACaptureAMessageReachesStandardOutputAtOnce) {
 // and bytes that are no UTF-8 count one character each.
 TEST(Diagnostics, FileTextIsShortenedToItsFirstCharactersWithoutCuttingOne) {
     const std::string ellipsis = "\u2026";
-    const std::string accented = "\u00e9";     // two bytes
-    const std::string symbol = "\U0001F6A2";   // four bytes
+    const std::string accented = "\u00e9";    // two bytes
+    const std::string symbol = "\U0001F6A2";  // four bytes
     struct Case {
         const char* name;
         std::string text;
@@ -69,7 +69,8 @@ TEST(Diagnostics, FileTextIsShortenedToItsFirstCharactersWithoutCuttingOne) {
         {"exactly 60", std::string(60, 'a'), std::string(60, 'a')},
         {"61", std::string(61, 'a'), std::string(60, 'a') + ellipsis},
         {"four million", std::string(4000128, '7'), std::string(60, '7') + ellipsis},
-        {"two-byte characters", [&] {
+        {"two-byte characters",
+         [&] {
              std::string text;
              for (int k = 0; k < 61; ++k)
                  text += accented;

@@ -401,8 +401,8 @@ TEST(DataSetFiles, LongNodeTextsAreShortenedInMessages) {
         folder.write("avg_network.csv", c.average);
         std::unique_ptr<StubDataSet> data;
         std::string const output = loadCapturingOutput(folder, data);
-        std::string const line = "The average network " + folder.path() + "avg_network.csv does not fit the networks (" +
-                                 c.reason + ").\n";
+        std::string const line = "The average network " + folder.path() +
+                                 "avg_network.csv does not fit the networks (" + c.reason + ").\n";
         EXPECT_NE(output.find(line), std::string::npos) << output.substr(0, 1000);
         EXPECT_LT(output.size(), 1000u);
     }
@@ -778,16 +778,20 @@ TEST(DataSetMeta, AnUnusableMetaFileStopsLoadingWithOneClearLine) {
     }
 }
 
+// Line ends of every kind: LF, CR LF and the lone CR of old Mac programs.
 TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
-    TempFolder folder;
-    folder.write("ab.csv", "1,2,1\n");
-    folder.write("meta.json", "{\"networks\": [\"a\tb\n.csv\"]}");
-    std::unique_ptr<StubDataSet> data;
-    loadCapturingOutput(folder, data);
+    for (char const* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+        TempFolder folder;
+        folder.write("ab.csv", "1,2,1\n");
+        folder.write("meta.json", "{\"networks\": [\"a\tb" + std::string(end) + ".csv\"]}");
+        std::unique_ptr<StubDataSet> data;
+        loadCapturingOutput(folder, data);
 
-    ASSERT_TRUE(data->isLoaded());
-    EXPECT_EQ(data->getMoxName(0), "ab");
-    EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
+        ASSERT_TRUE(data->isLoaded());
+        EXPECT_EQ(data->getMoxName(0), "ab");
+        EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
+    }
 }
 
 TEST(DataSetDifferences, EdgeOrderDoesNotChangeTheDifference) {

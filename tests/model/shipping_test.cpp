@@ -470,7 +470,8 @@ TEST(ShippingBadInput, QuotedPortFieldsKeepTheirCommas) {
 // reported skipped. The converters' files read alike too.
 TEST(ShippingLineEnds, EveryLineEndLoadsTheSameDataSet) {
     ShippingFolder withLineFeeds;
-    withLineFeeds.write("Species-data/meta.json", "{\n  \"networks\": [\n    \"n1.csv\",\n    \"n2.csv\"\n  ]\n}\n");
+    withLineFeeds.write("Species-data/meta.json",
+                        "{\n  \"networks\": [\n    \"n1.csv\",\n    \"n2.csv\"\n  ]\n}\n");
     withLineFeeds.write("vessels.csv", "vessel,type\n7,Tanker\n8,Cargo\n");
     withLineFeeds.write("observations.csv", "20|10,30,7-0-3-0,8-0-12-0,\n30,10,8-0-2-0,\n");
     std::vector<std::string> const files = {
@@ -548,7 +549,8 @@ TEST(ShippingConverters, VesselTypesKeepEveryLetter) {
         folder.write("vessels.csv", "vessel,type\n" + c.lines);
         std::map<int, std::string> types;
         MessageCapture output;
-        EXPECT_TRUE(GlobalShippingDataManager::read_vessels_types(types, (folder.path() + "vessels.csv").c_str()));
+        EXPECT_TRUE(
+            GlobalShippingDataManager::read_vessels_types(types, (folder.path() + "vessels.csv").c_str()));
         EXPECT_EQ(output.take(), "");
         ASSERT_FALSE(types.empty());
         EXPECT_EQ(types.begin()->first, 1);
