@@ -21,7 +21,28 @@ std::string formatted(const char* format, va_list arguments) {
     return text;
 }
 
+// The length in bytes of the UTF-8 character that starts text, 1 for a byte that starts none.
+size_t characterLength(std::string_view text) {
+    const unsigned char lead = static_cast<unsigned char>(text.front());
+    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    if (length > text.size())
+        return 1;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
 }  // namespace
+
+std::string textForMessage(std::string_view text) {
+    size_t end = 0;
+    for (size_t characters = 0; characters < kMessageTextLength && end < text.size(); ++characters)
+        end += characterLength(text.substr(end));
+    if (end == text.size())
+        return std::string(text);
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";  // U+2026, the ellipsis
+}
 
 void printMessage(const char* format, ...) {
     va_list arguments;

@@ -3,6 +3,7 @@
 // exactly once, with finite points. The rebuilt cache of the network passes the check.
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 #include "EdgeBundleCache.h"
@@ -77,6 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(cache.bundles.size() == straightBundles().bundles.size() && !cache.bundles.empty());
+    // Fitted, the cache keeps its geometry and shows the network's weight of each of its bundles.
+    EdgeBundleSet fitted = cache;
+    FUZZ_CHECK(fit_edge_bundle_cache(fitted, straightBundles(), problem));
+    std::multiset<std::tuple<int, int, float>> networkBundles, fittedBundles;
+    for (size_t i = 0; i < fitted.bundles.size(); ++i) {
+        FUZZ_CHECK(fitted.bundles[i].points.size() == cache.bundles[i].points.size());
+        const EdgeBundleSet& network = straightBundles();
+        networkBundles.emplace(network.ends[i].x, network.ends[i].y, network.weights[i]);
+        fittedBundles.emplace(fitted.ends[i].x, fitted.ends[i].y, fitted.weights[i]);
+    }
+    FUZZ_CHECK(fittedBundles == networkBundles);
     // Every first-order edge of the network once, and every point a finite number.
     std::multiset<vec2i> networkEnds(straightBundles().ends.begin(), straightBundles().ends.end());
     for (size_t i = 0; i < cache.bundles.size(); ++i) {

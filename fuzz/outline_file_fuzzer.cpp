@@ -1,17 +1,17 @@
 // The borough outline file: a file that is read has as many polygons as its counts add up to, and
 // a file that is not read leaves the outlines untouched.
 #include <numeric>
-#include <sstream>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "OutlineFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<char const*>(data), size));
+    std::string_view const text(reinterpret_cast<char const*>(data), size);
     OutlineFile outlines;
     outlines.groups = {-1};
     std::string problem;
-    if (!read_outline_file(in, outlines, problem)) {
+    if (!read_outline_file(text, outlines, problem)) {
         FUZZ_CHECK(!problem.empty());
         FUZZ_CHECK(outlines.groups == std::vector<int>{-1} && outlines.polygons.empty());
         return 0;

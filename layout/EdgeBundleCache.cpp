@@ -138,10 +138,11 @@ std::string describeBundle(const size_t& i, const vec2i& ends) {
            std::to_string(ends.y);
 }
 
-}  // namespace
-
-bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected,
-                             std::string& problem) {
+// The expected bundle that each cache bundle stands for, in match; false with the reason in problem
+// when the cache does not fit, as check_edge_bundle_cache says.
+bool matchBundles(const EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem,
+                  std::vector<size_t>& match) {
+    match.assign(cache.bundles.size(), 0);
     if (cache.bundles.size() != expected.bundles.size()) {
         problem = "it holds " + std::to_string(cache.bundles.size()) + " bundles, the network has " +
                   std::to_string(expected.bundles.size());
@@ -169,6 +170,7 @@ bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& ex
             std::find_if(first, last, [&](const auto& entry) { return !taken[entry.second] && fits(entry); });
         if (free != last) {
             taken[free->second] = true;
+            match[i] = free->second;
             continue;
         }
         problem = describeBundle(i, cache.ends[i]) + (std::any_of(first, last, fits)
@@ -176,5 +178,22 @@ bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& ex
                                                           : " is no first-order edge of the network");
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected,
+                             std::string& problem) {
+    std::vector<size_t> match;
+    return matchBundles(cache, expected, problem, match);
+}
+
+bool fit_edge_bundle_cache(EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem) {
+    std::vector<size_t> match;
+    if (!matchBundles(cache, expected, problem, match))
+        return false;
+    for (size_t i = 0; i < match.size(); ++i)
+        cache.weights[i] = expected.weights[match[i]];
     return true;
 }

@@ -44,4 +44,10 @@ void write_edge_bundle_cache(std::ostream& out, const EdgeBundleSet& set);
 // does not fit.
 bool check_edge_bundle_cache(const EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem);
 
+// Checks the cache as check_edge_bundle_cache does and, when it fits, gives each of its bundles the
+// weight of the expected bundle it stands for: the file supplies the geometry, the network the
+// weights, so a weight changed in the file, or by a network whose edges kept their places, is not
+// shown. False, with the cache unchanged, when it does not fit.
+bool fit_edge_bundle_cache(EdgeBundleSet& cache, const EdgeBundleSet& expected, std::string& problem);
+
 #endif

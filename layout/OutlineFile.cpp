@@ -1,14 +1,15 @@
 #include "OutlineFile.h"
 
-#include <istream>
 #include <sstream>
+
+#include "TextLines.h"
 
 namespace {
 
 // The white-space-separated numbers of one line up to the first that does not parse.
 template <typename T>
-std::vector<T> parseNumbers(const std::string& line) {
-    std::istringstream in(line);
+std::vector<T> parseNumbers(std::string_view line) {
+    std::istringstream in{std::string(line)};
     std::vector<T> values;
     T value;
     while (in >> value)
@@ -18,12 +19,13 @@ std::vector<T> parseNumbers(const std::string& line) {
 
 }  // namespace
 
-bool read_outline_file(std::istream& in, OutlineFile& out, std::string& problem) {
+bool read_outline_file(std::string_view text, OutlineFile& out, std::string& problem) {
     OutlineFile file;
-    std::string line;
-    if (std::getline(in, line))
+    LineReader lines(text);
+    std::string_view line;
+    if (lines.next(line))
         file.groups = parseNumbers<int>(line);
-    if (std::getline(in, line))
+    if (lines.next(line))
         file.polygonCounts = parseNumbers<int>(line);
     long long total = 0;
     for (int count : file.polygonCounts) {
@@ -35,7 +37,7 @@ bool read_outline_file(std::istream& in, OutlineFile& out, std::string& problem)
     }
     // Polygons are collected as their lines arrive, so a count larger than the file is noticed
     // before anything is kept and never sizes a list by itself.
-    while ((long long)(file.polygons.size()) < total && std::getline(in, line)) {
+    while ((long long)(file.polygons.size()) < total && lines.next(line)) {
         const std::vector<float> values = parseNumbers<float>(line);
         std::vector<vec2f>& polygon = file.polygons.emplace_back();
         for (size_t i = 0; i + 1 < values.size(); i += 2)

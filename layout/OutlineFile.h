@@ -4,8 +4,8 @@
 #ifndef MOXVIEW_OUTLINE_FILE_H
 #define MOXVIEW_OUTLINE_FILE_H
 
-#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "typeOperation.h"
@@ -17,8 +17,8 @@ struct OutlineFile {
     std::vector<std::vector<vec2f>> polygons;
 };
 
-// False, with out unchanged and the reason in problem, when a polygon count is negative or the file
-// has fewer polygon lines than the counts add up to.
-bool read_outline_file(std::istream& in, OutlineFile& out, std::string& problem);
+// Reads the file's text. False, with out unchanged and the reason in problem, when a polygon count is
+// negative or the file has fewer polygon lines than the counts add up to.
+bool read_outline_file(std::string_view text, OutlineFile& out, std::string& problem);
 
 #endif

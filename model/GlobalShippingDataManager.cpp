@@ -151,7 +151,7 @@ bool GlobalShippingDataManager::readRank(std::string const& path, float PortInfo
             return true;
         int id = 0;
         float value = 0.0f;
-        if (!(readIntPrefix(line, id) && skipSeparator(line) && readFloatPrefix(line, value)))
+        if (!(readIntPrefix(line, id) && skipFieldSeparator(line) && readFloatPrefix(line, value)))
             return false;
         auto port = ports.find(id);
         if (port != ports.end())
@@ -247,7 +247,7 @@ bool GlobalShippingDataManager::read_vessels_types(std::map<int, std::string>& t
     auto readVesselType = [&](std::string_view line) {
         int vessel = 0;
         // What is left after a failed read decides: nothing but blanks is no fault.
-        if (!(readIntPrefix(line, vessel) && skipSeparator(line)))
+        if (!(readIntPrefix(line, vessel) && skipFieldSeparator(line)))
             return isBlankText(line);
         line = trimBlanks(line);
         size_t end = 0;
@@ -284,7 +284,7 @@ bool GlobalShippingDataManager::read_observations(std::vector<std::map<std::stri
         for (;;) {
             bool complete = true;
             for (int& value : observation)
-                complete = complete && readIntPrefix(line, value) && skipSeparator(line);
+                complete = complete && readIntPrefix(line, value) && skipFieldSeparator(line);
             if (!complete)
                 break;
             auto type = types.find(observation[0]);

@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -93,8 +94,11 @@ std::string shortNetworkName(std::string const& entry) {
 // The entries of the meta file's "networks" array; false with a reason when the text is not a
 // JSON object holding such an array of texts.
 bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std::string& problem) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n'; }),
-               text.end());
+    // Line ends go wherever they are, also inside a text broken over two lines; a lone '\r' is a
+    // line end too.
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }),
+        text.end());
     rapidjson::Document meta;
     meta.Parse(text.c_str(), text.size());
     if (meta.HasParseError()) {
@@ -158,8 +162,12 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
     int numRead = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string path = std::string(dir) + entries[k];
-        // A network file that cannot be read stays an empty network, with open_file's message.
-        if (readMox(nodeIndex, networkEdges[k], path.c_str()))
+        // A network file that cannot be read stays an empty network, with open_file's message. A
+        // path longer than the system opens names no file, and the message shows the start of its
+        // entry only: the entry is text of the meta file, which may be a line of megabytes.
+        if (path.size() >= PATH_MAX)
+            printMessage("Fail to read file: %s%s.\n", dir, textForMessage(entries[k]).c_str());
+        else if (readMox(nodeIndex, networkEdges[k], path.c_str()))
             ++numRead;
         networkNames.push_back(shortNetworkName(entries[k]));
     }
@@ -380,8 +388,8 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
         }
         float x = 0.0f, y = 0.0f;
         int group = 0;
-        if (!(readFloatPrefix(line, x) && skipSeparator(line) && readFloatPrefix(line, y) &&
-              skipSeparator(line) && readIntPrefix(line, group))) {
+        if (!(readFloatPrefix(line, x) && skipFieldSeparator(line) && readFloatPrefix(line, y) &&
+              skipFieldSeparator(line) && readIntPrefix(line, group))) {
             badNumbers.add(lines.lineNumber());
             continue;
         }
@@ -441,7 +449,9 @@ bool sameAverageWeight(float const& stored, double const& average) {
 // lie in contiguous memory where the edge maps do not, which keeps the walk quick.
 std::string averageMismatch(std::vector<std::vector<HighOrderEdge> const*> const& networkEdges,
                             std::map<vec2i, float> const& edges, std::vector<HighOrderNode> const& nodes) {
-    auto edgeText = [&](vec2i const& key) { return nodes[key.x].toString() + "," + nodes[key.y].toString(); };
+    auto edgeText = [&](vec2i const& key) {
+        return textForMessage(nodes[key.x].toString()) + "," + textForMessage(nodes[key.y].toString());
+    };
     auto lacking = [&](vec2i const& key) {
         return "it lacks the edge " + edgeText(key) + " of the networks";
     };
@@ -491,7 +501,8 @@ bool HighOrderNetworkData::readAverageNetwork(std::string const& path) {
         int const firstForeign = int(nodes.size());
         for (auto entry = nodeIndex.begin(); entry != nodeIndex.end();) {
             if (entry->second == firstForeign)
-                problem = "it names the node " + entry->first.toString() + ", which no network has";
+                problem =
+                    "it names the node " + textForMessage(entry->first.toString()) + ", which no network has";
             entry = entry->second >= firstForeign ? nodeIndex.erase(entry) : std::next(entry);
         }
     } else {

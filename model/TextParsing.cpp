@@ -3,54 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <stdexcept>
 
 #include "Diagnostics.h"
-#include "typeOperation.h"
-
-bool readWholeFile(char const* path, std::string& text) {
-    std::ifstream file;
-    if (!open_file(file, path, false))
-        return false;
-    // open_file lets only regular files through, so the size is known; a read error still must not
-    // end the program.
-    try {
-        // open_file may have read past a byte-order mark: the text starts where it left off.
-        std::streamoff const start = file.tellg();
-        file.seekg(0, std::ios::end);
-        std::streamoff const size = std::streamoff(file.tellg()) - start;
-        file.seekg(start);
-        if (start < 0 || size < 0 || !file)
-            throw std::ios_base::failure("no size");
-        text.resize(size_t(size));
-        file.read(text.data(), size);
-        text.resize(size_t(file.gcount()));
-    } catch (std::exception const&) {
-        text.clear();
-        printMessage("Fail to read file: %s.\n", path);
-        return false;
-    }
-    return true;
-}
-
-bool LineReader::next(std::string_view& line) {
-    if (rest.empty())
-        return false;
-    size_t end = rest.find('\n');
-    if (end == std::string_view::npos) {
-        line = rest;
-        rest = std::string_view();
-    } else {
-        line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    ++number;
-    return true;
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -221,6 +176,18 @@ bool skipSeparator(std::string_view& text) {
         return false;
     text.remove_prefix(1);
     return true;
+}
+
+bool skipFieldSeparator(std::string_view& text) {
+    size_t blanks = 0;
+    while (blanks < text.size() && isBlank(text[blanks]))
+        ++blanks;
+    text.remove_prefix(blanks);
+    if (!text.empty() && (blanks == 0 || text.front() == ',' || text.front() == ';' || text.front() == '|')) {
+        text.remove_prefix(1);
+        return true;
+    }
+    return blanks > 0;
 }
 
 bool parseInt(std::string_view field, int& value) {

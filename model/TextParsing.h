@@ -11,23 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// Reads the whole file into text, from after a byte-order mark as open_file leaves it; false, after
-// open_file's message, when it cannot be opened.
-bool readWholeFile(char const* path, std::string& text);
-
-// Walks a text line by line. A line excludes its '\n' and a '\r' before it; a last line without
-// '\n' still counts, an empty text has no line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : rest(text) {}
-    bool next(std::string_view& line);
-    // Number of the line last returned, 1 for the first.
-    int lineNumber() const { return number; }
-
-private:
-    std::string_view rest;
-    int number = 0;
-};
+#include "TextLines.h"
 
 bool isBlank(char c);
 bool isBlankText(std::string_view text);
@@ -45,6 +29,11 @@ bool readFloatPrefix(std::string_view& text, float& value);
 bool readDoublePrefix(std::string_view& text, double& value);
 // Skips blanks and one further character, as reading a char from a stream does.
 bool skipSeparator(std::string_view& text);
+// Skips the separator between two fields of a table line: one character ("12,0.5", "12:0.5"), with
+// blanks around it or not, or blanks alone ("12 0.5", "12\t0.5"). After blanks only ',', ';' or '|'
+// is taken for a separator, so that the next field is never robbed of its first character. False
+// when there is neither.
+bool skipFieldSeparator(std::string_view& text);
 
 // Whole-field readers: the field, blanks around it aside, must be exactly one number.
 bool parseInt(std::string_view field, int& value);

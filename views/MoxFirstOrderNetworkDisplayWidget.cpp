@@ -133,16 +133,16 @@ vec2f MoxFirstOrderNetworkDisplayWidget::getNodePos(const int& id) const {
 // Outlines
 
 void MoxFirstOrderNetworkDisplayWidget::readContours(const char* path) {
-    std::ifstream file;
-    if (!open_file(file, path, false))
+    std::string text;
+    if (!readWholeFile(path, text))
         return;
-    if (file.peek() == std::ifstream::traits_type::eof()) {
+    if (text.empty()) {
         printMessage("Empty outline file: %s; no outlines read.\n", path);
         return;
     }
     OutlineFile outlines;
     std::string problem;
-    if (!read_outline_file(file, outlines, problem)) {
+    if (!read_outline_file(text, outlines, problem)) {
         printMessage("Malformed outline file: %s (%s); no outlines read.\n", path, problem.c_str());
         return;
     }
@@ -344,7 +344,7 @@ void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
     // A cache of other data, or an empty one written before the network was there, would be shown
     // in place of the network's bundles at every start.
     std::string problem;
-    if (!check_edge_bundle_cache(cache, collectStraightBundles(), problem)) {
+    if (!fit_edge_bundle_cache(cache, collectStraightBundles(), problem)) {
         printMessage(
             "The edge-bundle cache %s does not fit the network (%s); building the edge bundles again.\n",
             path, problem.c_str());

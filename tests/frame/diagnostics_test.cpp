@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,49 @@ TEST(Diagnostics, WithoutACaptureAMessageReachesStandardOutputAtOnce) {
     const size_t length = std::fread(text, 1, sizeof(text) - 1, file);
     std::fclose(file);
     EXPECT_EQ(std::string(text, length), "Computing layout for 8 nodes. ");
+}
+
+// File text in a message: at most 60 characters, then the ellipsis; a UTF-8 character is never cut,
+// and bytes that are no UTF-8 count one character each.
+TEST(Diagnostics, FileTextIsShortenedToItsFirstCharactersWithoutCuttingOne) {
+    const std::string ellipsis = "\u2026";
+    const std::string accented = "\u00e9";    // two bytes
+    const std::string symbol = "\U0001F6A2";  // four bytes
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", ""},
+        {"short", "17|4", "17|4"},
+        {"exactly 60", std::string(60, 'a'), std::string(60, 'a')},
+        {"61", std::string(61, 'a'), std::string(60, 'a') + ellipsis},
+        {"four million", std::string(4000128, '7'), std::string(60, '7') + ellipsis},
+        {"two-byte characters",
+         [&] {
+             std::string text;
+             for (int k = 0; k < 61; ++k)
+                 text += accented;
+             return text;
+         }(),
+         [&] {
+             std::string text;
+             for (int k = 0; k < 60; ++k)
+                 text += accented;
+             return text + ellipsis;
+         }()},
+        {"a four-byte character at the cut", std::string(59, 'a') + symbol + "b",
+         std::string(59, 'a') + symbol + ellipsis},
+        {"bytes that are no UTF-8", std::string(100, '\xFF'), std::string(60, '\xFF') + ellipsis},
+        {"stray continuation bytes", std::string(100, '\x80'), std::string(60, '\x80') + ellipsis},
+        {"a sequence cut short by the text's end", std::string(60, 'a') + "\xE2\x80",
+         std::string(60, 'a') + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textForMessage(c.text), c.shown);
+    }
 }
 
 }  // namespace

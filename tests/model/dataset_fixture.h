@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "Diagnostics.h"
+#include "HighOrderNetwork.h"
+#include "HighOrderNetworkData.h"
 #include "TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,59 @@ std::vector<float> placeWeights(DataSet& data, int k) {
     for (auto const& entry : data.getFONodeWeights(k))
         values.push_back(entry.second);
     return values;
+}
+
+// Everything a loaded data set shows of its files, as text: networks, nodes, edges, the average,
+// node attributes, and per place its name, information, location and weights; edges of network 0
+// with their histograms. Two data sets read from the same content compare equal by it.
+inline std::string dataSetContents(HighOrderNetworkData& data) {
+    std::ostringstream out;
+    for (int k = 0; k < data.getNumNetwork(); ++k) {
+        out << "network " << data.getMoxName(k) << ":";
+        for (auto const& edge : data.getNetworkEdges(k))
+            out << ' ' << edge.first.x << '>' << edge.first.y << '=' << edge.second;
+        out << '\n';
+    }
+    out << "average:";
+    for (auto const& edge : data.getAverageEdges())
+        out << ' ' << edge.first.x << '>' << edge.first.y << '=' << edge.second;
+    out << "\nnodes:";
+    for (size_t id = 0; id < data.getNodes().size(); ++id)
+        out << ' ' << data.getNodes()[id].toString() << '@' << data.getHONodePositions()[id].x << ','
+            << data.getHONodePositions()[id].y << '#' << data.getHONodeGroups()[id];
+    out << '\n';
+    std::map<int, vec2f> locations;
+    data.getFONodeLocations(locations);
+    for (auto const& [id, location] : locations) {
+        out << "place " << id << ' ' << data.getFONodeName(id) << " at " << location.x << ',' << location.y;
+        std::vector<std::string> info;
+        data.getFONodeInfo(info, id);
+        for (std::string const& text : info)
+            out << " [" << text << ']';
+        for (size_t k = 0; k < data.getFONodeWeightNames().size(); ++k)
+            out << ' ' << data.getFONodeWeightNames()[k] << '=' << data.getFONodeWeights(int(k))[id];
+        out << '\n';
+    }
+    if (data.getNumNetwork() > 0) {
+        for (int e = 0; e < data.getNetwork(0)->getNumEdges(); ++e) {
+            std::vector<moxNameHistogram> histograms;
+            data.getEdgeAssociateHistogram(histograms, std::vector<int>{e});
+            out << "edge " << e << ':';
+            for (moxNameHistogram const& histogram : histograms)
+                for (moxNameHistogramItem const& item : histogram.items)
+                    out << ' ' << histogram.name << '.' << item.name << '=' << item.value;
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+// The text with every "\n" replaced by end.
+inline std::string withLineEnds(std::string const& text, std::string const& end) {
+    std::string changed;
+    for (char c : text)
+        changed += c == '\n' ? end : std::string(1, c);
+    return changed;
 }
 
 // What loading the networks of dir prints; an average network file that is missing is generated

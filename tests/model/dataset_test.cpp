@@ -217,6 +217,26 @@ TEST(DataSetFiles, NetworkPathsThatAreFoldersAreReportedLikeMissingFiles) {
             << entry << ": " << output;
 }
 
+// A meta entry longer than any path the system opens names no file: its network is empty, and the
+// message shows the entry's first characters only.
+TEST(DataSetFiles, MetaEntriesTooLongForAPathAreShortenedInTheMessage) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    std::string const longEntry = "week_" + std::string(5000, 'x') + ".csv";
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", longEntry}, &output);
+
+    ASSERT_TRUE(data->isLoaded()) << output.substr(0, 1000);
+    ASSERT_EQ(data->getNumNetwork(), 2);
+    EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
+    EXPECT_EQ(data->getNetwork(1)->getNumEdges(), 0);
+    EXPECT_NE(output.find("Fail to read file: " + folder.path() + longEntry.substr(0, kMessageTextLength) +
+                          "\u2026.\n"),
+              std::string::npos)
+        << output.substr(0, 1000);
+    EXPECT_LT(output.size(), 1000u);
+}
+
 // With no network file to read the data set would be empty: that is as fatal as a bad meta file.
 TEST(DataSetFiles, NoReadableNetworkFileStopsLoading) {
     for (std::vector<std::string> networks :
@@ -350,6 +370,41 @@ TEST(DataSetFiles, AverageThatDoesNotFitTheNetworksIsRebuiltWithOneLineSayingWhy
         std::unique_ptr<StubDataSet> again;
         std::string const secondOutput = loadCapturingOutput(folder, again);
         EXPECT_EQ(secondOutput, networkLoadingOutput(folder.path(), false));
+    }
+}
+
+// A node text of any length, as a damaged file may hold, is echoed in a message by its first
+// characters only, so that the message stays one short line.
+TEST(DataSetFiles, LongNodeTextsAreShortenedInMessages) {
+    std::string huge = "12|";
+    for (int k = 0; k < 100000; ++k)
+        huge += "3|4|";
+    huge += "5";
+    std::string const shown = huge.substr(0, kMessageTextLength) + "\u2026";
+    struct Case {
+        char const* name;
+        std::string network;
+        std::string average;
+        std::string reason;
+    };
+    std::vector<Case> const cases = {
+        {"a node no network has", "1,2,1\n2,3,4\n", std::string(fittingAverage) + huge + ",3,1\n",
+         "it names the node " + shown + ", which no network has"},
+        {"an edge the average lacks", "1,2,1\n2,3,4\n" + huge + ",3,2\n", fittingAverage,
+         "it lacks the edge " + shown + ",3 of the networks"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writeTwoNetworks(folder);
+        folder.write("a.csv", c.network);
+        folder.write("avg_network.csv", c.average);
+        std::unique_ptr<StubDataSet> data;
+        std::string const output = loadCapturingOutput(folder, data);
+        std::string const line = "The average network " + folder.path() +
+                                 "avg_network.csv does not fit the networks (" + c.reason + ").\n";
+        EXPECT_NE(output.find(line), std::string::npos) << output.substr(0, 1000);
+        EXPECT_LT(output.size(), 1000u);
     }
 }
 
@@ -635,6 +690,25 @@ TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
     EXPECT_EQ(data->getHONodeGroups()[1], 4);
 }
 
+// Blanks alone separate the numbers of an attribute row as well as a comma does: no number loses its
+// first digit to the separator.
+TEST(DataSetFiles, AttributeNumbersSeparatedByBlanksKeepEveryDigit) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n2,3,1\n");
+    folder.write("attribs.csv", "1,0.5 1.5 3\n2, 2.5\t3.5\t4\n3,4.5 ,5.5 , 6\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+    EXPECT_EQ(output, networkLoadingOutput(folder.path(), true));
+    std::vector<vec2f> const& positions = data->getHONodePositions();
+    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_EQ(std::make_tuple(positions[0].x, positions[0].y, data->getHONodeGroups()[0]),
+              std::make_tuple(0.5f, 1.5f, 3));
+    EXPECT_EQ(std::make_tuple(positions[1].x, positions[1].y, data->getHONodeGroups()[1]),
+              std::make_tuple(2.5f, 3.5f, 4));
+    EXPECT_EQ(std::make_tuple(positions[2].x, positions[2].y, data->getHONodeGroups()[2]),
+              std::make_tuple(4.5f, 5.5f, 6));
+}
+
 TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
     TempFolder folder;
     folder.write("a.csv", "1,2,1\n");
@@ -704,16 +778,20 @@ TEST(DataSetMeta, AnUnusableMetaFileStopsLoadingWithOneClearLine) {
     }
 }
 
+// Line ends of every kind: LF, CR LF and the lone CR of old Mac programs.
 TEST(DataSetMeta, TabsAndLineFeedsInsideTextsAreRemovedBeforeParsing) {
-    TempFolder folder;
-    folder.write("ab.csv", "1,2,1\n");
-    folder.write("meta.json", "{\"networks\": [\"a\tb\n.csv\"]}");
-    std::unique_ptr<StubDataSet> data;
-    loadCapturingOutput(folder, data);
+    for (char const* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+        TempFolder folder;
+        folder.write("ab.csv", "1,2,1\n");
+        folder.write("meta.json", "{\"networks\": [\"a\tb" + std::string(end) + ".csv\"]}");
+        std::unique_ptr<StubDataSet> data;
+        loadCapturingOutput(folder, data);
 
-    ASSERT_TRUE(data->isLoaded());
-    EXPECT_EQ(data->getMoxName(0), "ab");
-    EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
+        ASSERT_TRUE(data->isLoaded());
+        EXPECT_EQ(data->getMoxName(0), "ab");
+        EXPECT_EQ(data->getNetwork(0)->getNumEdges(), 1);
+    }
 }
 
 TEST(DataSetDifferences, EdgeOrderDoesNotChangeTheDifference) {

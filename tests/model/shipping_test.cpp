@@ -464,3 +464,121 @@ TEST(ShippingBadInput, QuotedPortFieldsKeepTheirCommas) {
     EXPECT_EQ(data->getEcoRegionNames()[port.ecoRegionIdx], "Sea, East");
     EXPECT_EQ(port.temperature, 15.0f);
 }
+
+// Files saved with CR LF line ends, or with the lone CR of old Mac programs, load as with LF: the
+// same ports, realms, ranks, counts, networks, average and node attributes, and no line is
+// reported skipped. The converters' files read alike too.
+TEST(ShippingLineEnds, EveryLineEndLoadsTheSameDataSet) {
+    ShippingFolder withLineFeeds;
+    withLineFeeds.write("Species-data/meta.json",
+                        "{\n  \"networks\": [\n    \"n1.csv\",\n    \"n2.csv\"\n  ]\n}\n");
+    withLineFeeds.write("vessels.csv", "vessel,type\n7,Tanker\n8,Cargo\n");
+    withLineFeeds.write("observations.csv", "20|10,30,7-0-3-0,8-0-12-0,\n30,10,8-0-2-0,\n");
+    std::vector<std::string> const files = {
+        portTable,
+        "Species-data/ecoregion-realm.csv",
+        "Species-data/meta.json",
+        "Species-data/n1.csv",
+        "Species-data/n2.csv",
+        "Species-data/avg_network_attribs.csv",
+        "data/pagerank-travik-mo1-ms10.csv",
+        "data/pagerank-travik-mo5-ms10.csv",
+        "data/vessels_type_counts.csv",
+        "data/vessels_time_counts.csv",
+        "vessels.csv",
+        "observations.csv",
+    };
+    std::unique_ptr<GlobalShippingDataManager> reference;
+    loadCapturingOutput(withLineFeeds, reference);
+    ASSERT_EQ(reference->getPorts().size(), 4u);
+    ASSERT_EQ(reference->getVesselTypeCounts().size(), 4u);
+    ASSERT_EQ(reference->getPorts().at(20).hoPageRank, 0.1f);
+    // The converters, on the network the files were made for.
+    auto convert = [](TempFolder const& folder, GlobalShippingDataManager& data) {
+        std::map<int, std::string> vesselTypes;
+        std::vector<std::map<std::string, int>> types;
+        std::vector<std::vector<int>> times;
+        GlobalShippingDataManager::read_vessels_types(vesselTypes, (folder.path() + "vessels.csv").c_str());
+        GlobalShippingDataManager::read_observations(types, times, vesselTypes, data.getNetwork(0),
+                                                     (folder.path() + "observations.csv").c_str());
+        return std::make_tuple(vesselTypes, types, times);
+    };
+    auto const referenceCounts = convert(withLineFeeds, *reference);
+    ASSERT_EQ(std::get<0>(referenceCounts), (std::map<int, std::string>{{7, "Tanker"}, {8, "Cargo"}}));
+    ASSERT_EQ(std::get<1>(referenceCounts)[3], (std::map<std::string, int>{{"Cargo", 1}, {"Tanker", 1}}));
+    std::string const average = withLineFeeds.read("Species-data/avg_network.csv");
+
+    for (char const* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+        TempFolder folder;
+        for (std::string const& file : files)
+            folder.write(file, withLineEnds(withLineFeeds.read(file), end));
+        folder.write("Species-data/avg_network.csv", withLineEnds(average, end));
+        std::unique_ptr<GlobalShippingDataManager> data;
+        std::string const output = loadCapturingOutput(folder, data);
+        EXPECT_EQ(output, networkLoadingOutput(folder.path() + "Species-data/", false));
+        EXPECT_EQ(dataSetContents(*data), dataSetContents(*reference));
+        EXPECT_EQ(data->getVesselTimeCounts(), reference->getVesselTimeCounts());
+        MessageCapture converterOutput;
+        EXPECT_EQ(convert(folder, *data), referenceCounts);
+        EXPECT_EQ(converterOutput.take(), "");
+    }
+}
+
+// The vessel list separates id and type by one character or by blanks; the type is its first word,
+// whole.
+TEST(ShippingConverters, VesselTypesKeepEveryLetter) {
+    struct Case {
+        char const* name;
+        std::string lines;  // after the header line
+        char const* type;
+    };
+    std::vector<Case> const cases = {
+        {"a space", "1 Tanker,Oil\n", "Tanker,Oil"},
+        {"a tab", "1\tTanker\n", "Tanker"},
+        {"several blanks", "1  \t Tanker\n", "Tanker"},
+        {"a comma", "1,Tanker\n", "Tanker"},
+        {"a comma between blanks", "1 , Tanker\n", "Tanker"},
+        {"a type with a comma inside", "1;Tanker,Oil\n", "Tanker,Oil"},
+        {"a type with blanks inside ends at its first blank", "1 Oil Tanker\n", "Oil"},
+        {"CR LF line ends", "1 Tanker\r\n2\tCargo \r\n", "Tanker"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("vessels.csv", "vessel,type\n" + c.lines);
+        std::map<int, std::string> types;
+        MessageCapture output;
+        EXPECT_TRUE(
+            GlobalShippingDataManager::read_vessels_types(types, (folder.path() + "vessels.csv").c_str()));
+        EXPECT_EQ(output.take(), "");
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(types.begin()->first, 1);
+        EXPECT_EQ(types.begin()->second, c.type);
+        if (types.size() > 1) {
+            EXPECT_EQ(types.at(2), "Cargo");
+        }
+    }
+}
+
+// One blank, or several, separate the fields of the rank files and of the observations as well as a
+// comma does: no number loses its first digit to the separator.
+TEST(ShippingBadInput, FieldsSeparatedByBlanksKeepEveryDigit) {
+    ShippingFolder folder;
+    folder.write("data/pagerank-travik-mo1-ms10.csv", "10 1.5e-05\n20\t2.5\n30 , 0.375\n");
+    std::unique_ptr<GlobalShippingDataManager> data;
+    std::string const output = loadCapturingOutput(folder, data);
+    EXPECT_EQ(output, networkLoadingOutput(folder.path() + "Species-data/", true));
+    EXPECT_EQ(data->getPorts().at(10).foPageRank, 1.5e-05f);
+    EXPECT_EQ(data->getPorts().at(20).foPageRank, 2.5f);
+    EXPECT_EQ(data->getPorts().at(30).foPageRank, 0.375f);
+
+    folder.write("observations.csv", "20|10,30,7 0 3 0 8 0 12 0 \n");
+    std::vector<std::map<std::string, int>> types;
+    std::vector<std::vector<int>> times;
+    std::map<int, std::string> vesselTypes = {{7, "Tanker"}, {8, "Cargo"}};
+    ASSERT_TRUE(GlobalShippingDataManager::read_observations(types, times, vesselTypes, data->getNetwork(0),
+                                                             (folder.path() + "observations.csv").c_str()));
+    EXPECT_EQ(types[3], (std::map<std::string, int>{{"Cargo", 1}, {"Tanker", 1}}));
+    EXPECT_EQ(times[3], (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+}

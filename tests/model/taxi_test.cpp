@@ -1,6 +1,7 @@
 // The taxi data set on a small region table and two networks written into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -336,4 +337,39 @@ TEST(TaxiBadInput, QuotedRegionNamesKeepTheirCommas) {
     // The unclosed quote of the last line is reported.
     EXPECT_NE(output.find("in 1 line of " + folder.path() + "NYCPOI.csv (first: line 5)"), std::string::npos)
         << output;
+}
+
+// Files saved with CR LF line ends, or with the lone CR of old Mac programs, load as with LF: the
+// same regions, networks, average and node attributes, and no line is reported skipped.
+TEST(TaxiLineEnds, EveryLineEndLoadsTheSameDataSet) {
+    std::map<std::string, std::string> const files = {
+        {"NYCPOI.csv", regionTable},
+        {"Jul_Aug/meta.json", "{\n\t\"networks\": [\n\t\t\"jul.csv\",\n\t\t\"aug.csv\"\n\t]\n}\n"},
+        {"Jul_Aug/jul.csv", julNetwork},
+        {"Jul_Aug/aug.csv", "0,1,4\n1,2,2\n"},
+        {"Jul_Aug/avg-network-honodes.csv", "0,1.5,2.5,3\n1|0,4,5,6\n"},
+    };
+    TempFolder withLineFeeds;
+    for (auto const& [name, text] : files)
+        withLineFeeds.write(name, text);
+    std::unique_ptr<TaxiDataManager> reference;
+    loadCapturingOutput(withLineFeeds, reference);
+    ASSERT_EQ(reference->getNumRegions(), 5);
+    ASSERT_EQ(reference->getNetworkEdges(0).size(), 5u);
+    ASSERT_EQ(reference->getHONodePositions()[3].y, 5.0f);
+    std::string const average = withLineFeeds.read("Jul_Aug/avg_network.csv");
+    ASSERT_EQ(std::count(average.begin(), average.end(), '\n'), 5);
+
+    for (char const* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+        TempFolder folder;
+        for (auto const& [name, text] : files)
+            folder.write(name, withLineEnds(text, end));
+        folder.write("Jul_Aug/avg_network.csv", withLineEnds(average, end));
+        std::unique_ptr<TaxiDataManager> data;
+        std::string const output = loadCapturingOutput(folder, data);
+        EXPECT_EQ(output, "Reading regions information.\nFinished.\n" +
+                              networkLoadingOutput(folder.path() + "Jul_Aug/", false));
+        EXPECT_EQ(dataSetContents(*data), dataSetContents(*reference));
+    }
 }

@@ -104,6 +104,21 @@ std::vector<std::string> readLines(const std::string& file) {
     return lines;
 }
 
+// The text with every "\n" replaced by end.
+std::string withLineEnds(const std::string& text, const std::string& end) {
+    std::string changed;
+    for (char c : text)
+        changed += c == '\n' ? end : std::string(1, c);
+    return changed;
+}
+
+std::string withLineEnds(const std::vector<std::string>& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+
 TEST(GeographicMapUnits, WebMercatorShiftedAndScaled) {
     EXPECT_NEAR(View::lonToX(-180.0f), 0.0f, 2.0f);
     EXPECT_NEAR(View::lonToX(0.0f), 20037508.0f, 2.0f);
@@ -351,6 +366,73 @@ TEST_F(GeographicTest, CacheWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(readLines(path("bundles.edge_bundle")), std::vector<std::string>({"0"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bundles.edge_bundle"}));
     EXPECT_EQ(view->getEdgeBundles().size(), 3u);
+}
+
+// The cache gives the bundles their shape only: their weights are the network's, whatever the file
+// says, so a cache whose weights were changed by hand or by other data is shown as a fresh one is.
+TEST_F(GeographicTest, CacheWeightsAreTakenFromTheNetwork) {
+    startUp(*view);
+    const std::vector<std::string> written = readLines(path("bundles.edge_bundle"));
+    ASSERT_EQ(written.size(), 7u);
+    ASSERT_EQ(written[1], "0 1 5");
+    ASSERT_EQ(written[3], "0 1 1");
+    ASSERT_EQ(written[5], "1 2 4");
+    struct Case {
+        const char* name;
+        std::vector<const char*> weightLines;
+    };
+    const std::vector<Case> cases = {
+        {"all weights 1", {"0 1 1", "0 1 1", "1 2 1"}},
+        {"one weight doubled", {"0 1 5", "0 1 1", "1 2 8"}},
+        {"the two bundles A->B swapped weights", {"0 1 1", "0 1 5", "1 2 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = written;
+        for (size_t b = 0; b < 3; ++b)
+            lines[1 + 2 * b] = c.weightLines[b];
+        write("changed.edge_bundle", withLineEnds(lines, "\n"));
+        View v(0, 0, 600, 360, uniqueName());
+        EXPECT_EQ(startUp(v, "changed.edge_bundle"), "");
+        EXPECT_EQ(v.getBundleWeights(), std::vector<float>({5.0f, 1.0f, 4.0f}));
+        v.setSelectedNodes({B});
+        std::map<vec2i, float> subgraph;
+        v.getSelectedSubgraph(subgraph);
+        ASSERT_EQ(subgraph.size(), 1u);
+        EXPECT_EQ(subgraph.count(makeVec2i(B, C)), 1u);
+        EXPECT_EQ(subgraph.begin()->second, 4.0f);
+    }
+}
+
+// Files saved with CR LF line ends, or with the lone CR of old Mac programs, read as with LF.
+TEST_F(GeographicTest, OutlineAndCacheFilesReadAlikeWithEveryLineEnd) {
+    startUp(*view);
+    const std::string cache = withLineEnds(readLines(path("bundles.edge_bundle")), "\n");
+    const std::string outline = "1 2\n1 2\n-74 40.7 -73.9 40.7 -73.9 40.8\n-74 40 -73 40\n-74 41\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+        write("lines.edge_bundle", withLineEnds(cache, end));
+        write("nybb.txt", withLineEnds(outline, end));
+        View v(0, 0, 600, 360, uniqueName());
+        MessageCapture output;
+        v.readContours(path("nybb.txt").c_str());
+        const std::string printed = output.take() + startUp(v, "lines.edge_bundle");
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(v.getContourGroups(), std::vector<int>({1, 2}));
+        EXPECT_EQ(v.getContourPolygonCounts(), std::vector<int>({1, 2}));
+        ASSERT_EQ(v.getContourPolygons().size(), 3u);
+        EXPECT_EQ(v.getContourPolygons()[0].size(), 3u);
+        EXPECT_EQ(v.getContourPolygons()[1].size(), 2u);
+        EXPECT_EQ(v.getContourPolygons()[2].size(), 1u);
+        EXPECT_EQ(v.getContourPolygons()[2][0].x,
+                  (map_scale_factor * View::latLonToMap(makeVec2f(-74.0f, 41.0f))).x);
+        ASSERT_EQ(v.getEdgeBundles().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(v.getBundleEnds()[i].x, view->getBundleEnds()[i].x);
+            EXPECT_EQ(v.getBundleEnds()[i].y, view->getBundleEnds()[i].y);
+            EXPECT_EQ(v.getEdgeBundles()[i].points.size(), 32u);
+        }
+    }
 }
 
 struct OutlineCase {
