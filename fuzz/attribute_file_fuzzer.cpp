@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     std::vector<int> groups;
     FUZZ_CHECK(HighOrderNetworkData::readMoxAttribs(positions, groups, index, path.c_str()));
     FUZZ_CHECK(positions.size() == index.size() && groups.size() == index.size());
+    // A position is read from a row or unknown, never anything between.
     for (vec2f const& p : positions)
-        FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+        FUZZ_CHECK(isHONodePositionKnown(p) || (std::isnan(p.x) && std::isnan(p.y)));
     // Twelve groups or fewer stay as read, beside the 0 of nodes without a row; more are ranked
     // into 0 to 12.
     std::set<int> distinct(groups.begin(), groups.end());

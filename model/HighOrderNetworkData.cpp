@@ -19,6 +19,15 @@
 #include "Diagnostics.h"
 #include "TextParsing.h"
 
+vec2f unknownHONodePosition() {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    return makeVec2f(nan, nan);
+}
+
+bool isHONodePositionKnown(vec2f const& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 moxNameHistogramItem makeMoxNameHistogramItem(std::string const& name, int const& value) {
     return moxNameHistogramItem{name, value};
 }
@@ -363,17 +372,42 @@ void rankGroups(std::vector<int>& groups, std::map<int, int> const& rowCounts) {
     }
 }
 
+// One line for all nodes of the index without a position, naming the one numbered first: a node
+// without a position is left out of the subgraph view's layout and pictures, so a file that lacks
+// rows would otherwise thin the view without a word.
+void reportNodesWithoutPosition(std::vector<vec2f> const& positions,
+                                std::map<HighOrderNode, int> const& index, char const* path) {
+    int count = 0;
+    int firstId = 0;
+    HighOrderNode const* first = nullptr;
+    for (auto const& [node, id] : index) {
+        if (id < 0 || id >= int(positions.size()) || isHONodePositionKnown(positions[id]))
+            continue;
+        if (count++ == 0 || id < firstId) {
+            firstId = id;
+            first = &node;
+        }
+    }
+    if (count > 0)
+        printMessage("%d node%s of the networks %s no position in %s (first: %s).\n", count,
+                     count == 1 ? "" : "s", count == 1 ? "has" : "have", path, first->toString().c_str());
+}
+
 }  // namespace
 
 bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups,
                                           std::map<HighOrderNode, int>& index, char const* path) {
-    positions.resize(index.size(), makeVec2f(0.0f, 0.0f));
+    positions.resize(index.size(), unknownHONodePosition());
     groups.resize(index.size(), 0);
     std::string text;
-    if (!readWholeFile(path, text))
+    if (!readWholeFile(path, text)) {
+        reportNodesWithoutPosition(positions, index, path);
         return false;
+    }
     std::map<int, int> rowCounts;
-    MalformedLines badNumbers, unknownNodes;
+    MalformedLines badNumbers, unknownNodes, replaced;
+    // Per node id: the line of the row it took, 0 for none yet.
+    std::vector<int> rowLine(positions.size(), 0);
     HighOrderNode node;
     LineReader lines(text);
     std::string_view line;
@@ -394,12 +428,18 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
             continue;
         }
         int id = found->second;
+        // As in a network file, a later row of the same node replaces the earlier one.
+        if (rowLine[id] > 0)
+            replaced.add(rowLine[id]);
+        rowLine[id] = lines.lineNumber();
         positions[id] = makeVec2f(x, y);
         groups[id] = group;
         ++rowCounts[group];
     }
     reportSkippedLines(path, {{badNumbers, "with a position or group that is not a number"},
-                              {unknownNodes, "with a node that no network has"}});
+                              {unknownNodes, "with a node that no network has"},
+                              {replaced, "replaced by a later line with the same node"}});
+    reportNodesWithoutPosition(positions, index, path);
     rankGroups(groups, rowCounts);
     return true;
 }

@@ -31,6 +31,11 @@ struct moxNameHistogram {
     std::string name;
 };
 
+// The layout position of a higher-order node that the attribute file gives none: NaN, which no
+// position read from the file has, so that such a node is never taken for one at (0, 0).
+vec2f unknownHONodePosition();
+bool isHONodePositionKnown(vec2f const& p);
+
 class HighOrderNetworkData {
 public:
     HighOrderNetworkData(HighOrderNetworkData const&) = delete;
@@ -79,6 +84,7 @@ public:
     std::vector<float>& getDifferenceBetweenNeighborNetworks() { return neighborDiffs; }
     float getMaxDifferenceBetweenNetworks() const { return maxDiff; }
     // Per node id (sized to the node index): layout position and ranked group of the attribute file.
+    // A node without a usable row has the unknown position and group 0.
     std::vector<vec2f>& getHONodePositions() { return hoNodePositions; }
     std::vector<int>& getHONodeGroups() { return hoNodeGroups; }
 
@@ -96,6 +102,8 @@ public:
     static void readHONode(std::stringstream& text, std::vector<int>& ids);
     static bool writeMox(std::vector<HighOrderNode> const& nodes, std::map<vec2i, float> const& edges,
                          char const* path);
+    // The later of two rows of one node wins. The nodes left without a position are said in one
+    // line, also when the file cannot be opened.
     static bool readMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups,
                                std::map<HighOrderNode, int>& index, char const* path);
     // A key missing from some maps is averaged over the maps that have it.

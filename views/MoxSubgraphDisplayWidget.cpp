@@ -120,12 +120,19 @@ void MoxSubgraphDisplayWidget::setMoxAttribs(std::vector<vec2f>& positions, std:
     this->positions = positions;
     this->groups = groups;
     HighOrderNetwork::mapGroupIds(this->groups, groupColumn);
-    if (this->positions.empty())
-        return;
 
-    vec2f lo = this->positions[0];
+    // The bounds of the nodes with a position only: one without, taken at (0, 0), would squeeze
+    // all the others into a corner.
+    bool anyKnown = false;
+    vec2f lo = makeVec2f(0.0f, 0.0f);
     vec2f hi = lo;
     for (const vec2f& p : this->positions) {
+        if (!isHONodePositionKnown(p))
+            continue;
+        if (!anyKnown) {
+            lo = hi = p;
+            anyKnown = true;
+        }
         lo.x = std::min(lo.x, p.x);
         lo.y = std::min(lo.y, p.y);
         hi.x = std::max(hi.x, p.x);
@@ -133,6 +140,10 @@ void MoxSubgraphDisplayWidget::setMoxAttribs(std::vector<vec2f>& positions, std:
     }
     const float s = float(std::min(width, height));
     for (vec2f& p : this->positions) {
+        if (!isHONodePositionKnown(p)) {
+            p = unknownHONodePosition();
+            continue;
+        }
         p.x = interpolate(hi.x, lo.x, p.x, 0.9f * s, 0.1f * s);
         p.y = interpolate(hi.y, lo.y, p.y, 0.9f * s, 0.1f * s);
     }
@@ -485,6 +496,10 @@ vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node) const {
     return getHONodePosition(node, traceNodeOnly);
 }
 
+bool MoxSubgraphDisplayWidget::hasPosition(int const& node, bool const& inTraceLayout) const {
+    return isHONodePositionKnown(getHONodePosition(node, inTraceLayout));
+}
+
 vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node, bool const& inTraceLayout) const {
     const vec2f outside = makeVec2f(-1.0f, -1.0f);
     if (inTraceLayout) {
@@ -498,6 +513,8 @@ vec2f MoxSubgraphDisplayWidget::getHONodePosition(int const& node, bool const& i
 
 bool MoxSubgraphDisplayWidget::isNodeDisplayed(int const& node) const {
     const vec2f p = getHONodePosition(node);
+    if (!isHONodePositionKnown(p))
+        return false;
     return viewMin.x < p.x && p.x < viewMax.x && viewMin.y < p.y && p.y < viewMax.y;
 }
 
@@ -569,6 +586,8 @@ void MoxSubgraphDisplayWidget::drawAllHONodes() {
     glPointSize(1.2f);
     glBegin(GL_POINTS);
     for (int i = 0; i < int(positions.size()); ++i) {
+        if (!isHONodePositionKnown(positions[i]))
+            continue;
         glColor(getD3Color(i < int(groups.size()) ? groups[i] : 0));
         glVertex(positions[i]);
     }
@@ -610,6 +629,8 @@ void MoxSubgraphDisplayWidget::drawTracedEdges(moxTracingRecord& shown, float co
         if (edgeId < 0 || edgeId >= network->getNumEdges())
             continue;
         const HighOrderEdge& edge = network->getEdge(edgeId);
+        if (!hasPosition(edge.from, inTraceLayout) || !hasPosition(edge.to, inTraceLayout))
+            continue;
         glColor(makeVec4f(0.0f, 0.0f, 0.0f, clamp(flow * a, lo, hi) * step));
         glVertex(getHONodePosition(edge.from, inTraceLayout));
         glVertex(getHONodePosition(edge.to, inTraceLayout));
@@ -622,7 +643,7 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
                                                    bool const& inTraceLayout) {
     const vec4f grey = makeVec4f(0.6f, 0.6f, 0.6f, 1.0f);
     for (auto const& [node, mass] : shown.mass) {
-        if (isNodeSelected(node) || isNodeHighlighted(node))
+        if (isNodeSelected(node) || isNodeHighlighted(node) || !hasPosition(node, inTraceLayout))
             continue;
         const float v = 10.0f * mass;
         // With a histogram item chosen every other node is grey, changed or not; otherwise a node
@@ -636,6 +657,8 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
                    makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
+        if (!hasPosition(node, inTraceLayout))
+            continue;
         auto found = shown.mass.find(node);
         const float d = found == shown.mass.end() ? 0.0f : 5.0f * found->second;
         vec4f fill;
@@ -651,13 +674,15 @@ void MoxSubgraphDisplayWidget::drawDifferenceNodes(moxTracingRecord& shown, floa
 void MoxSubgraphDisplayWidget::drawPlainNodes(moxTracingRecord& shown, float const& radius, float const& m1,
                                               float const& m2, float const& step, bool const& inTraceLayout) {
     for (auto const& [node, mass] : shown.mass) {
-        if (isNodeSelected(node) || isNodeHighlighted(node))
+        if (isNodeSelected(node) || isNodeHighlighted(node) || !hasPosition(node, inTraceLayout))
             continue;
         const float alpha = std::max(5.0f * mass, m1) * step;
         drawCircle(getHONodePosition(node, inTraceLayout), radius, makeVec4f(makeVec3f(nodeColor), alpha),
                    0.5f, makeVec4f(0.0f, 0.0f, 0.0f, alpha));
     }
     for (int node : coveredHONodes) {
+        if (!hasPosition(node, inTraceLayout))
+            continue;
         auto found = shown.mass.find(node);
         const float d = found == shown.mass.end() ? 0.0f : 5.0f * found->second;
         const float alpha = std::max(d, m2) * step;
@@ -668,9 +693,11 @@ void MoxSubgraphDisplayWidget::drawPlainNodes(moxTracingRecord& shown, float con
 
 void MoxSubgraphDisplayWidget::drawSelectedNodes(float const& radius, float const& step,
                                                  bool const& inTraceLayout) {
-    for (int node : selectedHONodes)
-        drawCircle(getHONodePosition(node, inTraceLayout), 1.5f * radius, contributeNodeColor, 0.5f,
-                   makeVec4f(0.0f, 0.0f, 0.0f, step));
+    for (int node : selectedHONodes) {
+        if (hasPosition(node, inTraceLayout))
+            drawCircle(getHONodePosition(node, inTraceLayout), 1.5f * radius, contributeNodeColor, 0.5f,
+                       makeVec4f(0.0f, 0.0f, 0.0f, step));
+    }
 }
 
 Area MoxSubgraphDisplayWidget::getLegendCell(int const& entry) const {
@@ -704,7 +731,7 @@ void MoxSubgraphDisplayWidget::drawLabels() {
 }
 
 void MoxSubgraphDisplayWidget::drawMouseOverLabel() {
-    if (hoverNode < 0 || dataSet == nullptr)
+    if (hoverNode < 0 || dataSet == nullptr || !hasPosition(hoverNode, traceNodeOnly))
         return;
     DisplayLabel label{makeVec2f(0.0f, 0.0f), makeVec2f(0.0f, 0.0f), dataSet->getHONodeName(hoverNode)};
     updateLabelSize(label, fontSize);
@@ -825,6 +852,9 @@ int MoxSubgraphDisplayWidget::getMouseOverNode(const vec2f& p) {
     int best = -1;
     float bestDistance = 0.0f;
     for (auto const& entry : getCurrentDisplayTracingContent().mass) {
+        // A node drawn nowhere cannot be under the cursor.
+        if (!hasPosition(entry.first, traceNodeOnly))
+            continue;
         const float d = length(getHONodePosition(entry.first) - target);
         if (best < 0 || d < bestDistance) {
             best = entry.first;

@@ -26,7 +26,8 @@ public:
 
     // Set-up, in this order, before the view is hosted.
     void setData(HighOrderNetworkData* data);
-    // One position and one group per node id of the data set; at least one position.
+    // One position and one group per node id of the data set. A node with the unknown position
+    // (HighOrderNetworkData.h) stays out of the fitted bounds and is not drawn.
     void setMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups);
     QWidget* createPanel(QWidget* parent);
 
@@ -75,8 +76,12 @@ public:
     float getNetworkTimeSliderWidth(int const& i) const;
     // In the layout shown now: the trace layout while ".Trace Node Only" is on.
     vec2f getHONodePosition(int const& node) const;
-    // In the trace layout or the attribute layout; (-1, -1) for a node that layout lacks.
+    // In the trace layout or the attribute layout; (-1, -1) for a node that layout lacks, and the
+    // unknown position for a node that the attribute file gives none.
     vec2f getHONodePosition(int const& node, bool const& inTraceLayout) const;
+    // False in the attribute layout for a node that the attribute file gives no position: such a
+    // node is drawn nowhere there.
+    bool hasPosition(int const& node, bool const& inTraceLayout) const;
     bool isNodeDisplayed(int const& node) const;
     vec2f getNodeScreenPos(int const& node) const;
     vec2f screenToWorld(const vec2f& p) const;

@@ -92,15 +92,18 @@ inline std::string withLineEnds(std::string const& text, std::string const& end)
 }
 
 // What loading the networks of dir prints; an average network file that is missing is generated
-// and written on the way. readingLines are what reading the network files reports.
+// and written on the way. readingLines are what reading the network files reports, attributeLines
+// what reading the node attributes does.
 inline std::string networkLoadingOutput(std::string const& dir, bool averageFileMissing,
-                                        std::string const& readingLines = "") {
+                                        std::string const& readingLines = "",
+                                        std::string const& attributeLines = "") {
     std::string average = "Reading average network.\n";
     if (averageFileMissing)
         average += "Fail to read file: " + dir + "avg_network.csv.\nFail. Generating average network.\n";
     return "Reading directory: " + dir + "\n" + readingLines + "Finished.\n" + average +
            "Finished.\n"
-           "Reading higher-order node attributes.\n"
+           "Reading higher-order node attributes.\n" +
+           attributeLines +
            "Finished.\n"
            "Computing difference between networks.\n"
            "Finished.\n";

@@ -321,7 +321,7 @@ void writeTwoNetworks(TempFolder const& folder) {
     folder.write("a.csv", "1,2,1\n2,3,4\n");
     folder.write("b.csv", "1,2,2\n3|2,1,3\n3,1,1\n");
     folder.write("meta.json", metaOf({"a.csv", "b.csv"}));
-    folder.write("attribs.csv", "");
+    folder.write("attribs.csv", "1,0,0,0\n2,1,0,0\n3,2,0,0\n3|2,3,0,0\n");
 }
 
 // An average file of other data, or older than the networks, is not taken: one line says why, and
@@ -415,7 +415,7 @@ TEST(DataSetFiles, AverageOfLargeWeightsIsFiniteAndTakenAtTheNextStart) {
     folder.write("a.csv", "1,2,1\n2,3,3e38\n");
     folder.write("b.csv", "1,2,1\n2,3,3e38\n");
     folder.write("c.csv", "1,2,2\n");
-    folder.write("attribs.csv", "");
+    folder.write("attribs.csv", "1,0,0,0\n2,1,0,0\n3,2,0,0\n");
     std::unique_ptr<StubDataSet> first = loadListed(folder, {"a.csv", "b.csv", "c.csv"});
     EXPECT_EQ(edgeWeight(first->getAverageEdges(), 1, 2), 3e38f);
     EXPECT_EQ(folder.read("avg_network.csv"), "1,2,1.33333\n2,3,3e+38\n");
@@ -668,6 +668,117 @@ TEST(DataSetFiles, AttributeRowsOfUnknownNodesAreCounted) {
         << output;
 }
 
+// A node that the attribute file gives no usable row has no position, rather than one at (0, 0):
+// loading says how many such nodes there are in one line, naming the one numbered first.
+TEST(DataSetFiles, NodesWithoutAPositionAreSaidInOneLine) {
+    struct Case {
+        char const* name;
+        char const* attribs;  // null: no attribute file
+        char const* line;     // the line after "N node(s) of the networks", empty for none
+        std::vector<bool> known;
+    };
+    // Nodes [1], [2], [1, 2] and [3], numbered 0 to 3.
+    std::vector<Case> const cases = {
+        {"a row for every node", "1,0,0,5\n2,1,1,5\n2|1,2,2,6\n3,3,3,6\n", "", {true, true, true, true}},
+        {"two rows missing",
+         "1,0,0,5\n3,3,3,6\n",
+         "2 nodes of the networks have no position in ATTRIBS (first: 2)",
+         {true, false, false, true}},
+        {"a higher-order node missing",
+         "3,3,3,6\n1,0,0,5\n2,1,1,5\n",
+         "1 node of the networks has no position in ATTRIBS (first: 2|1)",
+         {true, true, false, true}},
+        {"a row that is not a number",
+         "1,0,0,5\n2,x,1,5\n2|1,2,2,6\n3,3,3,6\n",
+         "1 node of the networks has no position in ATTRIBS (first: 2)",
+         {true, false, true, true}},
+        {"an empty file",
+         "",
+         "4 nodes of the networks have no position in ATTRIBS (first: 1)",
+         {false, false, false, false}},
+        {"no file",
+         nullptr,
+         "4 nodes of the networks have no position in ATTRIBS (first: 1)",
+         {false, false, false, false}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("a.csv", "1,2,1\n2|1,3,1\n3,1,1\n");
+        if (c.attribs)
+            folder.write("attribs.csv", c.attribs);
+        std::string output;
+        std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+        ASSERT_TRUE(data->isLoaded()) << output;
+
+        std::string line = c.line;
+        size_t const at = line.find("ATTRIBS");
+        if (at != std::string::npos)
+            line.replace(at, 7, folder.path() + "attribs.csv");
+        size_t const said = output.find("no position");
+        if (line.empty()) {
+            EXPECT_EQ(said, std::string::npos) << output;
+        } else {
+            // The last line of reading the attributes, after what reading the file said.
+            EXPECT_NE(output.find("\n" + line + ".\nFinished.\nComputing difference"), std::string::npos)
+                << output;
+            EXPECT_EQ(output.find("no position", said + 1), std::string::npos) << "said once: " << output;
+        }
+        ASSERT_EQ(data->getHONodePositions().size(), c.known.size());
+        for (size_t id = 0; id < c.known.size(); ++id) {
+            vec2f const p = data->getHONodePositions()[id];
+            EXPECT_EQ(isHONodePositionKnown(p), c.known[id]) << "node " << id;
+            // Without a row, a node falls into group 0, which no row of these files has.
+            if (!c.known[id]) {
+                EXPECT_EQ(data->getHONodeGroups()[id], 0) << "node " << id;
+            }
+        }
+    }
+}
+
+// As in a network file, the later row of a node wins, and the rows it replaced are counted in the
+// file's summary line.
+TEST(DataSetFiles, RepeatedAttributeRowsKeepTheLastAndCountTheOthers) {
+    struct Case {
+        char const* name;
+        char const* attribs;
+        char const* skipped;  // after "Lines of <path> skipped: "
+        vec2f first;          // the position of node [1]
+        int firstGroup;
+    };
+    // Nodes [1], [2] and [3], numbered 0 to 2.
+    std::vector<Case> const cases = {
+        {"one node twice", "1,0.5,0.5,1\n2,1,1,1\n3,2,2,2\n1,4.5,5.5,2\n",
+         "1 replaced by a later line with the same node (first: line 1)", makeVec2f(4.5f, 5.5f), 2},
+        {"three rows of one node and two of another",
+         "2,1,1,1\n1,0,0,0\n2,2,2,2\n3,3,3,3\n1,7,7,7\n2,9,9,9\n",
+         "3 replaced by a later line with the same node (first: line 1)", makeVec2f(7.0f, 7.0f), 7},
+        {"a later row that is not a number replaces nothing", "1,0.5,0.5,1\n2,1,1,1\n3,2,2,2\n1,x,1,1\n",
+         "1 with a position or group that is not a number (first: line 4)", makeVec2f(0.5f, 0.5f), 1},
+        {"beside a row of an unknown node", "1,0.5,0.5,1\n9,1,1,1\n2,1,1,1\n3,2,2,2\n1,6,6,3\n",
+         "1 with a node that no network has (first: line 2); 1 replaced by a later line with the same node "
+         "(first: line 1)",
+         makeVec2f(6.0f, 6.0f), 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("a.csv", "1,2,1\n2,3,1\n");
+        folder.write("attribs.csv", c.attribs);
+        std::string output;
+        std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+        ASSERT_TRUE(data->isLoaded()) << output;
+
+        EXPECT_NE(output.find("Reading higher-order node attributes.\nLines of " + folder.path() +
+                              "attribs.csv skipped: " + c.skipped + ".\nFinished.\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(data->getHONodePositions()[0].x, c.first.x);
+        EXPECT_EQ(data->getHONodePositions()[0].y, c.first.y);
+        EXPECT_EQ(data->getHONodeGroups()[0], c.firstGroup);
+    }
+}
+
 // A byte-order mark, as some editors write, is not part of the first line: node 0 of a network and
 // of the attribute file is read, and the meta file parses.
 TEST(DataSetFiles, ByteOrderMarksAreSkipped) {
@@ -715,7 +826,7 @@ TEST(DataSetFiles, AttributeNumbersWithADanglingExponentAreMalformed) {
     folder.write("attribs.csv", "1,2100e 5,3\n2,1.5,2.5e,4\n");
     std::string output;
     std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
-    EXPECT_EQ(data->getHONodePositions()[0].x, 0.0f);
+    EXPECT_FALSE(isHONodePositionKnown(data->getHONodePositions()[0]));
     EXPECT_EQ(data->getHONodeGroups()[1], 0);
     EXPECT_NE(
         output.find("Lines of " + folder.path() +

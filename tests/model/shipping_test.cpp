@@ -83,7 +83,10 @@ TEST(ShippingLoading, PrintsTheProgressLines) {
     ShippingFolder folder;
     std::string const dir = folder.path() + "Species-data/";
     std::unique_ptr<GlobalShippingDataManager> data;
-    EXPECT_EQ(loadCapturingOutput(folder, data), networkLoadingOutput(dir, true));
+    // The attribute file has a row for port 10 only.
+    std::string const unpositioned =
+        "4 nodes of the networks have no position in " + dir + "avg_network_attribs.csv (first: 20).\n";
+    EXPECT_EQ(loadCapturingOutput(folder, data), networkLoadingOutput(dir, true, "", unpositioned));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getMox(), data->getNetwork(0));
     EXPECT_TRUE(folder.exists("Species-data/avg_network.csv"));
@@ -377,7 +380,8 @@ TEST_F(ShippingData, CountsWriteThatFailsPartWayKeepsTheOldFile) {
         FileSizeLimit limit(1024);
         EXPECT_FALSE(data->write_vessel_type_counts(types));
     }
-    EXPECT_EQ(output.take(), "Cannot write " + folder.path() + "data/vessels_type_counts.csv: File too large\n");
+    EXPECT_EQ(output.take(),
+              "Cannot write " + folder.path() + "data/vessels_type_counts.csv: File too large\n");
     EXPECT_EQ(folder.read("data/vessels_type_counts.csv"), before);
 }
 

@@ -53,12 +53,15 @@ TEST(TaxiLoading, PrintsTheProgressLinesAndWritesTheAverageOnce) {
     std::string const unknownRegion =
         "Lines of " + dir +
         "aug.csv skipped: 1 with a node that names no place of the data set (first: line 3).\n";
-    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, true, unknownRegion));
+    // The attribute file has rows for [0] and [0, 1] only.
+    std::string const unpositioned =
+        "3 nodes of the networks have no position in " + dir + "avg-network-honodes.csv (first: 1).\n";
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, true, unknownRegion, unpositioned));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_TRUE(folder.exists("Jul_Aug/avg_network.csv"));
 
     output = loadCapturingOutput(folder, data);
-    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, false, unknownRegion));
+    EXPECT_EQ(output, regionLines + networkLoadingOutput(dir, false, unknownRegion, unpositioned));
 }
 
 TEST_F(TaxiData, StartsOnNetworkZeroWithBothWeightsForEveryRegion) {

@@ -17,6 +17,7 @@
 #include "MessageCenterStandIns.h"
 #include "MoxSubgraphDisplayWidget.h"
 #include "StubDataSet.h"
+#include "TempFolder.h"
 
 const int kViewWidth = 600;
 const int kViewHeight = 440;
@@ -110,7 +111,7 @@ inline void registerMissingParticipants() {
 // Registry observers are never removed, so every view gets a name of its own: a later view of the
 // same name would share its parameters with a deleted one. Such a name also matches no sender of
 // the message center, which keeps these views' messages from reaching other tests' views.
-inline std::unique_ptr<MoxSubgraphDisplayWidget> makeSubgraphView(SmallData* data) {
+inline std::unique_ptr<MoxSubgraphDisplayWidget> makeSubgraphView(HighOrderNetworkData* data) {
     registerMissingParticipants();
     static int created = 0;
     auto view = std::make_unique<MoxSubgraphDisplayWidget>(0, 0, kViewWidth, kViewHeight,
@@ -142,5 +143,22 @@ protected:
     std::unique_ptr<SmallData> data;
     std::unique_ptr<MoxSubgraphDisplayWidget> view;
 };
+
+// Where node 0 of the data set below lands if it is taken to be at (0, 0): the lower-left corner of
+// the fitted layout, a tenth of the view's smaller side in from the view's edges.
+const vec2f kWhereZeroWouldLand = makeVec2f(0.1f * kViewHeight, 0.1f * kViewHeight);
+
+// The places 1 -> 2 -> 3 -> 4 read from files as a data set is loaded, nodes [1] to [4] numbered 0
+// to 3. The attribute file has no row for [1] (node 0, the first position of the list); the other
+// three lie on a diagonal from (10, 30) to (30, 10), so that nothing but node 0 taken at (0, 0)
+// would be drawn at the lower left of the view.
+inline std::unique_ptr<StubDataSet> loadWithAnUnpositionedNode(const TempFolder& folder) {
+    folder.write("meta.json", "{\"networks\": [\"a.csv\"]}");
+    folder.write("a.csv", "1,2,1\n2,3,1\n3,4,1\n");
+    folder.write("avg_network.csv", "1,2,1\n2,3,1\n3,4,1\n");
+    folder.write("attribs.csv", "2,10,30,1\n3,20,20,1\n4,30,10,2\n");
+    MessageCapture quiet;
+    return std::make_unique<StubDataSet>(folder.path());
+}
 
 #endif

@@ -372,4 +372,36 @@ TEST_F(SubgraphDisplayTest, HistogramItemsAreFilledWithTheColourOfTheirRank) {
     }
 }
 
+// A node that the attribute file gives no position is drawn nowhere: not as a point, not as a
+// traced node and not as an end of the trace's edges, where (0, 0) would have put it at the lower
+// left of the view; the nodes with a position are drawn.
+TEST_F(SubgraphDisplayTest, NodesWithoutAPositionAreDrawnNowhere) {
+    TempFolder folder;
+    std::unique_ptr<StubDataSet> loaded = loadWithAnUnpositionedNode(folder);
+    auto shown = makeSubgraphView(loaded.get());
+    viewport->removeChild(view->getName());
+    viewport->addChild(shown.get(), shown->getName());
+    // The flow of node 0 reaches node 2 through node 1.
+    shown->setSelectedHOSubgraph({0});
+    shown->trace();
+    shown->trace();
+    ASSERT_EQ(shown->getTraceRecord().combined.mass.size(), 3u);
+    EXPECT_EQ(paint(), GLenum(GL_NO_ERROR));
+    const QImage frame = viewport->grabFrameBuffer();
+    viewport->removeChild(shown->getName());
+
+    auto pixel = [&](const vec2f& p) { return frame.pixelColor(int(p.x), kViewHeight - 1 - int(p.y)); };
+    for (int dx = -8; dx <= 8; ++dx)
+        for (int dy = -8; dy <= 8; ++dy) {
+            const QColor seen = pixel(kWhereZeroWouldLand + makeVec2f(float(dx), float(dy)));
+            ASSERT_EQ(seen, QColor(Qt::white)) << dx << ", " << dy << ": " << seen.name().toStdString();
+        }
+    for (int id : {1, 2}) {
+        const vec2f at = shown->getNodeScreenPos(id);
+        ASSERT_TRUE(inBound(at, makeVec2f(0, 0), makeVec2f(kViewWidth - 1, kViewHeight - 1)))
+            << "node " << id;
+        EXPECT_NE(pixel(at), QColor(Qt::white)) << "node " << id;
+    }
+}
+
 }  // namespace

@@ -47,6 +47,42 @@ TEST_F(SubgraphTracingTest, FitsTheAttributePositionsIntoTheViewPerAxis) {
     EXPECT_FLOAT_EQ(view->getPositions()[2].y, 0.9f * s);
 }
 
+// A node that the attribute file gives no position is left out of the layout: the other nodes fill
+// the view as they would if it were not there, and it can be neither hovered nor labelled.
+TEST(SubgraphLayout, NodesWithoutAPositionStayOutOfTheLayout) {
+    TempFolder folder;
+    std::unique_ptr<StubDataSet> data = loadWithAnUnpositionedNode(folder);
+    auto view = makeSubgraphView(data.get());
+
+    std::vector<vec2f> positions = data->getHONodePositions();
+    std::vector<int> groups = data->getHONodeGroups();
+    positions.erase(positions.begin());
+    groups.erase(groups.begin());
+    auto without = makeSubgraphView(nullptr);
+    without->setMoxAttribs(positions, groups);
+    ASSERT_EQ(view->getPositions().size(), 4u);
+    for (int id : {1, 2, 3}) {
+        const vec2f expected = without->getPositions()[id - 1];
+        EXPECT_EQ(view->getPositions()[id].x, expected.x) << "node " << id;
+        EXPECT_EQ(view->getPositions()[id].y, expected.y) << "node " << id;
+    }
+    EXPECT_FALSE(isHONodePositionKnown(view->getPositions()[0]));
+    EXPECT_FALSE(view->hasPosition(0, false));
+
+    // Node 0 passes its flow on to node 1 and node 1 to node 2.
+    view->setSelectedHOSubgraph({0});
+    view->trace();
+    view->trace();
+    ASSERT_EQ(view->getTraceRecord().combined.mass.size(), 3u);
+    EXPECT_EQ(view->getMouseOverNode(kWhereZeroWouldLand), -1);
+    for (int id : {1, 2})
+        EXPECT_EQ(view->getMouseOverNode(view->getNodeScreenPos(id)), id);
+    EXPECT_FALSE(view->isNodeDisplayed(0));
+    ASSERT_FALSE(view->getShownLabels().empty());
+    for (int k : view->getShownLabels())
+        EXPECT_NE(view->getLabelNodes()[k], 0);
+}
+
 TEST_F(SubgraphTracingTest, FirstOrderSelectionStartsFromEveryInUseNodeAtThePlaces) {
     // Place 4 holds nodes 4 and 9, place 2 node 2.
     view->setSelectedSubgraph(std::vector<int>{4, 2});
