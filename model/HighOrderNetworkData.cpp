@@ -390,7 +390,8 @@ void reportNodesWithoutPosition(std::vector<vec2f> const& positions,
     }
     if (count > 0)
         printMessage("%d node%s of the networks %s no position in %s (first: %s).\n", count,
-                     count == 1 ? "" : "s", count == 1 ? "has" : "have", path, first->toString().c_str());
+                     count == 1 ? "" : "s", count == 1 ? "has" : "have", path,
+                     textForMessage(first->toString()).c_str());
 }
 
 }  // namespace

@@ -77,16 +77,21 @@ std::vector<int> itemValues(moxNameHistogram const& histogram) {
 
 using ShippingData = LoadedDataSet<GlobalShippingDataManager, ShippingFolder>;
 
+// What loading a shipping folder prints when its files are all well formed.
+std::string shippingFolderLoadingOutput(std::string const& root, bool averageFileMissing) {
+    std::string const dir = root + "Species-data/";
+    // The attribute file has a row for port 10 only.
+    std::string const unpositioned =
+        "4 nodes of the networks have no position in " + dir + "avg_network_attribs.csv (first: 20).\n";
+    return networkLoadingOutput(dir, averageFileMissing, "", unpositioned);
+}
+
 }  // namespace
 
 TEST(ShippingLoading, PrintsTheProgressLines) {
     ShippingFolder folder;
-    std::string const dir = folder.path() + "Species-data/";
     std::unique_ptr<GlobalShippingDataManager> data;
-    // The attribute file has a row for port 10 only.
-    std::string const unpositioned =
-        "4 nodes of the networks have no position in " + dir + "avg_network_attribs.csv (first: 20).\n";
-    EXPECT_EQ(loadCapturingOutput(folder, data), networkLoadingOutput(dir, true, "", unpositioned));
+    EXPECT_EQ(loadCapturingOutput(folder, data), shippingFolderLoadingOutput(folder.path(), true));
     EXPECT_TRUE(data->isLoaded());
     EXPECT_EQ(data->getMox(), data->getNetwork(0));
     EXPECT_TRUE(folder.exists("Species-data/avg_network.csv"));
@@ -520,7 +525,7 @@ TEST(ShippingLineEnds, EveryLineEndLoadsTheSameDataSet) {
         folder.write("Species-data/avg_network.csv", withLineEnds(average, end));
         std::unique_ptr<GlobalShippingDataManager> data;
         std::string const output = loadCapturingOutput(folder, data);
-        EXPECT_EQ(output, networkLoadingOutput(folder.path() + "Species-data/", false));
+        EXPECT_EQ(output, shippingFolderLoadingOutput(folder.path(), false));
         EXPECT_EQ(dataSetContents(*data), dataSetContents(*reference));
         EXPECT_EQ(data->getVesselTimeCounts(), reference->getVesselTimeCounts());
         MessageCapture converterOutput;
@@ -572,7 +577,7 @@ TEST(ShippingBadInput, FieldsSeparatedByBlanksKeepEveryDigit) {
     folder.write("data/pagerank-travik-mo1-ms10.csv", "10 1.5e-05\n20\t2.5\n30 , 0.375\n");
     std::unique_ptr<GlobalShippingDataManager> data;
     std::string const output = loadCapturingOutput(folder, data);
-    EXPECT_EQ(output, networkLoadingOutput(folder.path() + "Species-data/", true));
+    EXPECT_EQ(output, shippingFolderLoadingOutput(folder.path(), true));
     EXPECT_EQ(data->getPorts().at(10).foPageRank, 1.5e-05f);
     EXPECT_EQ(data->getPorts().at(20).foPageRank, 2.5f);
     EXPECT_EQ(data->getPorts().at(30).foPageRank, 0.375f);

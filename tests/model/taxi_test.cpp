@@ -371,8 +371,12 @@ TEST(TaxiLineEnds, EveryLineEndLoadsTheSameDataSet) {
         folder.write("Jul_Aug/avg_network.csv", withLineEnds(average, end));
         std::unique_ptr<TaxiDataManager> data;
         std::string const output = loadCapturingOutput(folder, data);
-        EXPECT_EQ(output, "Reading regions information.\nFinished.\n" +
-                              networkLoadingOutput(folder.path() + "Jul_Aug/", false));
+        // The attribute rows cover two of the five nodes, whatever the line ends.
+        EXPECT_EQ(output,
+                  "Reading regions information.\nFinished.\n" +
+                      networkLoadingOutput(folder.path() + "Jul_Aug/", false, "",
+                                           "3 nodes of the networks have no position in " + folder.path() +
+                                               "Jul_Aug/avg-network-honodes.csv (first: 1).\n"));
         EXPECT_EQ(dataSetContents(*data), dataSetContents(*reference));
     }
 }
