@@ -139,15 +139,15 @@ CacheFileWriter::~CacheFileWriter() {
 }
 
 bool CacheFileWriter::write(const std::string& text) {
-    return write({Piece{text.data(), text.size()}});
+    return write({Chunk{text.data(), text.size()}});
 }
 
-bool CacheFileWriter::write(std::initializer_list<Piece> pieces) {
+bool CacheFileWriter::write(std::initializer_list<Chunk> chunks) {
     if (!findTarget())
         return false;
     // Each killed start left one more temporary file beside the target; they end here.
     removeStaleTemporaries(target);
-    return createTemporary() && writePieces(pieces) && closeTemporary() && renameOverTarget();
+    return createTemporary() && writeChunks(chunks) && closeTemporary() && renameOverTarget();
 }
 
 bool CacheFileWriter::findTarget() {
@@ -209,10 +209,10 @@ bool CacheFileWriter::createTemporary() {
     return fail(EEXIST);
 }
 
-bool CacheFileWriter::writePieces(std::initializer_list<Piece> pieces) {
-    for (const Piece& piece : pieces) {
-        const char* next = static_cast<const char*>(piece.data);
-        size_t left = piece.size;
+bool CacheFileWriter::writeChunks(std::initializer_list<Chunk> chunks) {
+    for (const Chunk& chunk : chunks) {
+        const char* next = static_cast<const char*>(chunk.data);
+        size_t left = chunk.size;
         while (left > 0) {
             errno = 0;
             const ssize_t written = ::write(file, next, left);

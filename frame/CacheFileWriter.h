@@ -21,7 +21,7 @@ class CacheFileWriter {
 public:
     // Told once of a failure: the path as the writer was given it, and the cause in words.
     using FailureReporter = std::function<void(const std::string& path, const std::string& cause)>;
-    struct Piece {
+    struct Chunk {
         const void* data;
         size_t size;
     };
@@ -34,18 +34,18 @@ public:
     CacheFileWriter(const CacheFileWriter&) = delete;
     CacheFileWriter& operator=(const CacheFileWriter&) = delete;
 
-    // Replaces the file at the path with the text, or with the pieces one after another. A symbolic
+    // Replaces the file at the path with the text, or with the chunks one after another. A symbolic
     // link stays and the file it leads to is replaced. A replaced file keeps its permission bits; a
     // new file gets those of any new file (0666 less the umask). What is there and is not a regular
     // file (a folder, a device, a pipe) is refused. On failure the file stays as it was (or missing),
     // no temporary file is left, the reporter is told why and the result is false.
     bool write(const std::string& text);
-    bool write(std::initializer_list<Piece> pieces);
+    bool write(std::initializer_list<Chunk> chunks);
 
 private:
     bool findTarget();
     bool createTemporary();
-    bool writePieces(std::initializer_list<Piece> pieces);
+    bool writeChunks(std::initializer_list<Chunk> chunks);
     bool closeTemporary();
     bool renameOverTarget();
     bool fail(int error);
