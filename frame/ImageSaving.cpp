@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CacheFileWriter.h"
 #include "ColorFramebuffer.h"
 #include "Diagnostics.h"
 
@@ -33,9 +34,9 @@ bool isTemplateFile(const char* path) {
     return std::filesystem::equivalent(path, kTemplatePath, error) && !error;
 }
 
-// The system's words for a failed call; a short write may leave errno unset.
+// The system's words for a failed call.
 std::string systemReason(int error) {
-    return error != 0 ? std::strerror(error) : "the file could not be written completely";
+    return error != 0 ? std::strerror(error) : "the file could not be read";
 }
 
 bool failToRead(const std::string& cause, std::string* reason) {
@@ -55,35 +56,6 @@ bool loadTemplateHeader(unsigned char header[kBMPHeaderSize], std::string* reaso
     return failToRead("the image template \"" + where.string() + "\" " + cause, reason);
 }
 
-// A half-written image is worse than none; devices and the like are left alone.
-void removePartialFile(const char* path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        std::filesystem::remove(path, error);
-}
-
-bool writeFileBytes(const char* path, const unsigned char header[kBMPHeaderSize],
-                    const std::vector<unsigned char>& rows, std::string& cause) {
-    errno = 0;
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        cause = systemReason(errno);
-        return false;
-    }
-    bool complete = std::fwrite(header, 1, kBMPHeaderSize, file) == size_t(kBMPHeaderSize) &&
-                    std::fwrite(rows.data(), 1, rows.size(), file) == rows.size() && std::fflush(file) == 0;
-    int error = errno;
-    if (std::fclose(file) != 0 && complete) {
-        complete = false;
-        error = errno;
-    }
-    if (complete)
-        return true;
-    cause = systemReason(error);
-    removePartialFile(path);
-    return false;
-}
-
 bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, const int& width,
                       const int& height, const std::vector<unsigned char>& rows, std::string* reason) {
     int64_t imageBytes = int64_t(bmpRowBytes(width)) * height;
@@ -100,7 +72,8 @@ bool writeUnderHeader(unsigned char header[kBMPHeaderSize], const char* path, co
     writeLE32(header + 34, uint32_t(imageBytes));
 
     std::string cause;
-    if (!writeFileBytes(path, header, rows, cause))
+    CacheFileWriter file(path, [&cause](const std::string&, const std::string& why) { cause = why; });
+    if (!file.write({{header, size_t(kBMPHeaderSize)}, {rows.data(), rows.size()}}))
         return failToWriteImage(path, cause, reason);
     return true;
 }

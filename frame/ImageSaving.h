@@ -22,10 +22,11 @@ bool readBMPTemplateHeader(const char* templatePath, unsigned char header[kBMPHe
 bool failToWriteImage(const char* path, const std::string& cause, std::string* reason);
 
 // Writes rows (bottom row first, blue-green-red, bmpRowBytes(width) bytes each) under the header of
-// the template "dummy.bmp", with the size fields set for this image. Refuses to overwrite the template.
+// the template "dummy.bmp", with the size fields set for this image. The file is written whole or not
+// at all, as CacheFileWriter writes it: a file that was there keeps its bytes when the write fails,
+// and what is not a regular file is refused. Refuses to overwrite the template, also through a link.
 // On failure prints the line "can't read dummy.bmp", or "can't write file" with the path and the
-// cause, leaves no partly written file behind, returns false and, when given, sets reason to the
-// cause in words for the user.
+// cause, returns false and, when given, sets reason to the cause in words for the user.
 bool writeBMP(const char* path, const int& width, const int& height, const std::vector<unsigned char>& rows,
               std::string* reason = nullptr);
 

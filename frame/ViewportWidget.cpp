@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPixmap>
+#include <QShortcut>
 #include <QWheelEvent>
 
 #include "DataManager.h"
@@ -71,6 +73,11 @@ void showWarning(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox::warning(parent, title, text);
 }
 
+bool askYesOrNo(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
 }
@@ -87,9 +94,15 @@ ViewportWidget::ViewportWidget(QWidget* parent)
       cursorShape(CURSOR_ARROW),
       fileNameAsker(askImageFileName),
       menuRunner(runMenu),
-      warningShower(showWarning) {
+      warningShower(showWarning),
+      replaceAsker(askYesOrNo) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Of the whole window, so that it also works while a panel or the table has the keyboard.
+    QShortcut* save = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_S), this);
+    save->setContext(Qt::WindowShortcut);
+    save->setAutoRepeat(false);
+    connect(save, SIGNAL(activated()), this, SLOT(saveImage()));
 }
 
 ViewportWidget::~ViewportWidget() {
@@ -426,11 +439,9 @@ void ViewportWidget::keyPressEvent(QKeyEvent* e) {
     else
         bCtrlPressed = (e->modifiers() & Qt::ControlModifier) != 0;  // a lost release must not stick
 
-    if (bCtrlPressed) {
-        if (e->key() == Qt::Key_S)
-            saveImage();
+    // Ctrl+S is the window's shortcut and never arrives here.
+    if (bCtrlPressed)
         return;
-    }
     if (focusWidget != nullptr) {
         markViewChanged(focusWidget);
         focusWidget->keyPressEvent(e);
@@ -532,10 +543,17 @@ QRect ViewportWidget::framePixels(const QRect& textRect, int x, int baselineY, i
 // Screenshot
 
 bool ViewportWidget::saveImage() {
-    QString path = withImageSuffix(fileNameAsker(this));
+    const QString chosen = fileNameAsker(this);
     // The dialog swallowed the Control release; without this every later key would be dropped.
     bCtrlPressed = false;
-    if (path.isEmpty())
+    if (chosen.isEmpty())
+        return false;
+    const QString path = withImageSuffix(chosen);
+    // The dialog asked before it returned a name that exists, but it never saw the suffixed one.
+    if (path != chosen && QFileInfo::exists(path) &&
+        !replaceAsker(
+            this, "Save Image",
+            QString("\"%1\" already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return false;
     std::string reason;
     if (saveFrame(QFile::encodeName(path).constData(), reason))

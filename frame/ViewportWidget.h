@@ -36,6 +36,8 @@ public:
     using FileNameAsker = std::function<QString(QWidget* parent)>;
     using MenuRunner = std::function<void(QMenu* menu, const QPoint& globalPos)>;
     using WarningShower = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+    // A yes or no question; true for yes.
+    using QuestionAsker = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
 
     explicit ViewportWidget(QWidget* parent);
     ~ViewportWidget();
@@ -75,11 +77,9 @@ public:
     virtual void drawText(const vec2f& pos, const std::string& text, const float& size, const float& weight,
                           const vec4f& color);
 
-    // Ctrl+S: asks for a file name and saves what the viewport shows as a BMP image; a failure is
-    // shown to the user in a warning that names the file and the cause.
-    bool saveImage();
     void setFileNameAsker(FileNameAsker asker) { fileNameAsker = asker; }
     void setWarningShower(WarningShower shower) { warningShower = shower; }
+    void setReplaceAsker(QuestionAsker asker) { replaceAsker = asker; }
     void setMenuRunner(MenuRunner runner) { menuRunner = runner; }
 
     void updateCursorShape();
@@ -99,6 +99,10 @@ signals:
 
 public slots:
     void menuCallback();
+    // Ctrl+S anywhere in the viewport's window: asks for a file name and saves what the viewport
+    // shows as a BMP image. A file the dialog did not name is not replaced without a yes. A failure
+    // is shown to the user in a warning that names the file and the cause.
+    bool saveImage();
 
 protected:
     void initializeGL() override;
@@ -156,6 +160,7 @@ private:
     FileNameAsker fileNameAsker;
     MenuRunner menuRunner;
     WarningShower warningShower;
+    QuestionAsker replaceAsker;
     ViewPictureCache pictures;
     PicturePlanner planner;
     bool repaintingMarkedViewsOnly = false;

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "DataManager.h"
 #include "Diagnostics.h"
@@ -183,6 +192,55 @@ TEST(MoxviewMainWindow, StartUpLoadsTheTaxiDataSetAndRegistersIt) {
         EXPECT_EQ(panel->pos(), QPoint(0, y)) << title.toStdString();
         y += panel->height();
     }
+}
+
+// Ctrl+S belongs to the whole window: it saves while a panel's field or the table has the keyboard.
+TEST(MoxviewMainWindow, CtrlSSavesWhereverTheKeyboardIsInTheWindow) {
+    const std::filesystem::path imageTemplate = std::filesystem::absolute("dummy.bmp");
+    StartUpDirectory directory(true);
+    std::filesystem::copy_file(imageTemplate, "dummy.bmp");
+    MoxviewMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ViewportWidget* viewport = window.getViewport();
+    QString answer;
+    int asked = 0;
+    viewport->setFileNameAsker([&](QWidget* parent) {
+        EXPECT_EQ(parent, viewport);
+        ++asked;
+        return answer;
+    });
+
+    QLineEdit* field = window.centralWidget()->findChild<QLineEdit*>();
+    QTableWidget* table = window.centralWidget()->findChild<QTableWidget*>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(table, nullptr);
+    const QString fieldText = field->text();
+    const struct {
+        QWidget* focus;
+        const char* file;
+    } cases[] = {{field, "from_field.bmp"}, {table, "from_table.bmp"}};
+    for (const auto& c : cases) {
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus) << c.file;
+        answer = c.file;
+        QTest::keyClick(c.focus, Qt::Key_S, Qt::ControlModifier);
+
+        std::ifstream file(c.file, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                               std::istreambuf_iterator<char>()};
+        ASSERT_EQ(bytes.size(), size_t(54 + 2700 * 800)) << c.file;
+        auto le32 = [&](size_t at) {
+            return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24;
+        };
+        EXPECT_EQ(le32(18), 900u) << c.file;
+        EXPECT_EQ(le32(22), 800u) << c.file;
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(field->text(), fieldText);
 }
 
 // Kept last in this file: it makes the application leave its event loops.

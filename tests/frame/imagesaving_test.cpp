@@ -90,12 +90,15 @@ TEST_F(BMPWriting, RefusesToOverwriteTheTemplate) {
     std::vector<unsigned char> original = templateBytes();
     writeFile("dummy.bmp", original);
     std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0);
+    fs::create_symlink("dummy.bmp", "link.bmp");
     MessageCapture output;
-    const fs::path sameFile = scratch.dir / "." / "dummy.bmp";
-    EXPECT_FALSE(writeBMP(sameFile.c_str(), 2, 2, rows));
-    EXPECT_EQ(output.take(), "can't write file \"" + sameFile.string() +
-                                 "\": it is the image template, which is never overwritten\n");
+    for (const fs::path& sameFile : {scratch.dir / "." / "dummy.bmp", fs::path("link.bmp")}) {
+        EXPECT_FALSE(writeBMP(sameFile.c_str(), 2, 2, rows));
+        EXPECT_EQ(output.take(), "can't write file \"" + sameFile.string() +
+                                     "\": it is the image template, which is never overwritten\n");
+    }
     EXPECT_EQ(readAll("dummy.bmp"), original);
+    EXPECT_TRUE(fs::is_symlink("link.bmp"));
 }
 
 TEST_F(BMPWriting, AnOutputThatCannotBeOpenedIsReportedWithPathAndCause) {
@@ -116,28 +119,43 @@ TEST_F(BMPWriting, AnOutputThatCannotBeOpenedIsReportedWithPathAndCause) {
     EXPECT_TRUE(fs::is_empty("taken.bmp"));
 }
 
-// A write that stops part way must not pass for a saved image, nor leave the torso of one behind.
-TEST_F(BMPWriting, AWriteThatStopsPartWayLeavesNoFileAndSaysWhy) {
+// A write that stops part way must not pass for a saved image, nor leave the torso of one behind,
+// nor cost the file that was there.
+TEST_F(BMPWriting, AWriteThatStopsPartWayKeepsWhatWasThereAndSaysWhy) {
     writeFile("dummy.bmp", templateBytes());
+    std::vector<unsigned char> kept = templateBytes();
+    kept.resize(3000, 0x55);
+    writeFile("keep.bmp", kept);
     const int width = 300, height = 200;  // 180 kB, far beyond the limit below
     std::vector<unsigned char> rows(size_t(bmpRowBytes(width)) * height, 0x7f);
-    MessageCapture output;
-    std::string reason;
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(writeBMP("shot.bmp", width, height, rows, &reason));
+    for (const std::string& name : {std::string("shot.bmp"), std::string("keep.bmp")}) {
+        MessageCapture output;
+        std::string reason;
+        {
+            FileSizeLimit limit(4096);
+            EXPECT_FALSE(writeBMP(name.c_str(), width, height, rows, &reason)) << name;
+        }
+        EXPECT_EQ(reason, std::strerror(EFBIG));
+        EXPECT_EQ(output.take(), "can't write file \"" + name + "\": " + reason + "\n");
     }
-    EXPECT_EQ(reason, std::strerror(EFBIG));
-    EXPECT_EQ(output.take(), "can't write file \"shot.bmp\": " + reason + "\n");
     EXPECT_FALSE(fs::exists("shot.bmp"));
+    EXPECT_EQ(readAll("keep.bmp"), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.dir), fs::directory_iterator()), 2);
+}
 
-    // A small image waits in the buffer until the file is closed, where the full device shows; a
-    // device is reported alike, but left where it is.
-    if (fs::exists("/dev/full")) {
-        const std::vector<unsigned char> small(size_t(bmpRowBytes(2)) * 2, 0);
-        EXPECT_FALSE(writeBMP("/dev/full", 2, 2, small, &reason));
-        EXPECT_EQ(reason, "No space left on device");
-        EXPECT_EQ(output.take(), "can't write file \"/dev/full\": No space left on device\n");
-        EXPECT_TRUE(fs::exists("/dev/full"));
+// Bytes sent into a device are no saved image: what is not a regular file is refused with the
+// reason, before anything is written.
+TEST_F(BMPWriting, ADeviceIsRefusedWithTheReason) {
+    writeFile("dummy.bmp", templateBytes());
+    const std::vector<unsigned char> small(size_t(bmpRowBytes(2)) * 2, 0);
+    for (const std::string& device : {std::string("/dev/null"), std::string("/dev/full")}) {
+        if (!fs::exists(device))
+            continue;
+        MessageCapture output;
+        std::string reason;
+        EXPECT_FALSE(writeBMP(device.c_str(), 2, 2, small, &reason)) << device;
+        EXPECT_EQ(reason, "it is not a regular file");
+        EXPECT_EQ(output.take(), "can't write file \"" + device + "\": it is not a regular file\n");
+        EXPECT_TRUE(fs::is_character_file(device));
     }
 }

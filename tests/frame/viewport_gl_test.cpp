@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
 #include <QApplication>
@@ -213,6 +214,16 @@ protected:
         QKeyEvent event(type, code, modifiers);
         QApplication::sendEvent(viewport.get(), &event);
     }
+    // Control, then S, as the keyboard gives them: the window's shortcuts see them, which they do
+    // only in the active window. Control stays held.
+    void pressCtrlS() {
+        if (!viewport->isActiveWindow()) {
+            show();
+            viewport->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(viewport.get()));
+        }
+        QTest::keyPress(viewport.get(), Qt::Key_S, Qt::ControlModifier);
+    }
 
     std::unique_ptr<RecordingViewport> viewport;
     std::unique_ptr<RecordingView> a, b, c;
@@ -399,8 +410,9 @@ TEST_F(ViewportTest, ControlBlocksKeysAndNeverSticks) {
     EXPECT_TRUE(b->keys.empty());
     EXPECT_EQ(asked, 0);
 
-    key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    pressCtrlS();
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(b->keys.empty());
     // The dialog took the Control release: the flag must not stay set.
     EXPECT_FALSE(viewport->isCtrlPressed());
     key(QEvent::KeyPress, Qt::Key_K);
@@ -705,16 +717,22 @@ protected:
             EXPECT_EQ(parent, viewport.get());
             warnings.push_back(title.toStdString() + ": " + text.toStdString());
         });
+        viewport->setReplaceAsker([this](QWidget* parent, const QString& title, const QString& text) {
+            EXPECT_EQ(parent, viewport.get());
+            questions.push_back(title.toStdString() + ": " + text.toStdString());
+            return replace;
+        });
     }
     void TearDown() override { scratch.reset(); }
     void ctrlS() {
-        key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        key(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
-        key(QEvent::KeyRelease, Qt::Key_Control);
+        pressCtrlS();
+        QTest::keyRelease(viewport.get(), Qt::Key_S, Qt::ControlModifier);
     }
     std::optional<ScratchWorkingDirectory> scratch;
     QString answer;
-    std::vector<std::string> warnings;  // "title: text" of each warning shown
+    std::vector<std::string> warnings;   // "title: text" of each warning shown
+    std::vector<std::string> questions;  // "title: text" of each question asked before replacing a file
+    bool replace = true;                 // the answer to those questions
 };
 
 namespace {
@@ -791,6 +809,37 @@ TEST_F(ScreenshotTest, ANameWithoutSuffixIsSavedWithTheBMPSuffix) {
     EXPECT_EQ(output.take(),
               "can't write file \"dummy.bmp\": it is the image template, which is never overwritten\n");
     EXPECT_EQ(readAll("dummy.bmp"), templateBytes());
+}
+
+// The dialog asks before it returns the name of a file that exists, but the suffix comes after it
+// closed: a file of the suffixed name is replaced only after a yes.
+TEST_F(ScreenshotTest, AFileTheDialogDidNotNameIsReplacedOnlyAfterAYes) {
+    writeFile("dummy.bmp", templateBytes());
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    writeFile("old.bmp", old);
+    show();
+    const std::string question = "Save Image: \"old.bmp\" already exists.\nDo you want to replace it?";
+    MessageCapture output;
+    answer = "old";
+    replace = false;
+    ctrlS();
+    EXPECT_EQ(questions, std::vector<std::string>({question}));
+    EXPECT_EQ(readAll("old.bmp"), old);
+    EXPECT_EQ(output.take(), "");
+    EXPECT_TRUE(warnings.empty());
+
+    replace = true;
+    ctrlS();
+    EXPECT_EQ(questions, std::vector<std::string>({question, question}));
+    const std::vector<unsigned char> saved = readAll("old.bmp");
+    ASSERT_EQ(saved.size(), size_t(54 + bmpRowBytes(kWidth) * kHeight));
+    EXPECT_EQ(bmpPixel(saved, kWidth, kHeight, 100, kHeight - 1 - 75), qRgb(255, 0, 0));  // A, red
+
+    // A name the dialog returned itself it has asked about already.
+    answer = "old.bmp";
+    ctrlS();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(output.take(), "");
 }
 
 TEST_F(ScreenshotTest, CancelWritesNothingAndSaysNothing) {
@@ -892,6 +941,33 @@ TEST_F(ViewportTest, AFailedSaveShowsAWarningBox) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_TRUE(text.startsWith("The image could not be saved to \"no_such_folder/shot.bmp\": "))
         << text.toStdString();
+}
+
+// Without a hook the user is asked in a question box, and a no keeps the file.
+TEST_F(ViewportTest, ReplacingAFileTheDialogDidNotNameAsksInAQuestionBox) {
+    ScratchWorkingDirectory scratch(fs::path(::testing::TempDir()) / "viewport_replace_question");
+    writeFile("dummy.bmp", templateBytes());
+    writeFile("old.bmp", {'o', 'l', 'd'});
+    show();
+    viewport->setFileNameAsker([](QWidget*) { return QString("old"); });
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::No)->click();
+    });
+    MessageCapture output;
+    EXPECT_FALSE(viewport->saveImage());
+    QApplication::processEvents();
+    EXPECT_EQ(title, "Save Image");
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(text, "\"old.bmp\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(readAll("old.bmp"), std::vector<unsigned char>({'o', 'l', 'd'}));
+    EXPECT_EQ(output.take(), "");
 }
 
 TEST_F(ViewportTest, CursorFollowsTheViewUnderTheMouse) {
