@@ -642,6 +642,9 @@ bool HighOrderNetworkData::loadNetworks(std::string const& dir, std::string cons
     printMessage("Finished.\n");
 
     printMessage("Reading average network.\n");
+    // A start killed while it wrote the average left its temporary file beside it; the average it
+    // was replacing may be whole and never written again, so the leftovers go at every start.
+    removeStaleTemporaries(averagePath);
     if (!readAverageNetwork(averagePath)) {
         printMessage("Fail. Generating average network.\n");
         average(networkEdges, averageEdges);

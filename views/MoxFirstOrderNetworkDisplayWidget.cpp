@@ -327,6 +327,8 @@ void MoxFirstOrderNetworkDisplayWidget::saveEdgeBundles(const char* path) {
 }
 
 void MoxFirstOrderNetworkDisplayWidget::readEdgeBundles(const char* path) {
+    // What a start killed while it wrote the cache left beside it; see loading the average network.
+    removeStaleTemporaries(path);
     std::ifstream file;
     if (!open_file(file, path, false)) {
         saveEdgeBundles(path);

@@ -314,6 +314,25 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
     EXPECT_EQ(edgeList(second->getAverageEdges()), edgeList(average));
 }
 
+// A start killed while it wrote the average left its temporary file; the next start removes it,
+// also when the average itself is whole and need not be written again.
+TEST(DataSetFiles, TemporaryFilesOfAKilledStartAreRemovedAtTheNextStart) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n2,3,4\n");
+    loadListed(folder, {"a.csv"});
+    ASSERT_TRUE(folder.exists("avg_network.csv"));
+    folder.write(".avg_network.csv.999999-0.tmp", "1,2,1\n");
+    folder.write(".avg_network.csv.999999-1.tmp", "");
+    folder.write(".avg_network.csv.notes", "kept");
+
+    std::string output;
+    loadListed(folder, {"a.csv"}, &output);
+    EXPECT_EQ(output.find("Fail. Generating"), std::string::npos) << output;
+    EXPECT_FALSE(folder.exists(".avg_network.csv.999999-0.tmp"));
+    EXPECT_FALSE(folder.exists(".avg_network.csv.999999-1.tmp"));
+    EXPECT_TRUE(folder.exists(".avg_network.csv.notes"));
+}
+
 // The average network of a.csv and b.csv below, as written: nodes [1], [2], [3] and [2, 3].
 char const* const fittingAverage = "1,2,1.5\n2,3,4\n3,1,1\n3|2,1,3\n";
 

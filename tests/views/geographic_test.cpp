@@ -235,6 +235,18 @@ TEST_F(GeographicTest, CacheIsWrittenOnceAndReadBackAsStored) {
     }
 }
 
+// A start killed while it wrote the cache left its temporary file; the next start removes it, also
+// when the cache itself is whole and is only read.
+TEST_F(GeographicTest, TemporaryFilesOfAKilledStartAreRemovedAtTheNextStart) {
+    startUp(*view);
+    write(".bundles.edge_bundle.999999-0.tmp", "3\n");
+    write(".bundles.edge_bundle.notes", "kept");
+    View second(0, 0, 600, 360, uniqueName());
+    EXPECT_EQ(startUp(second), "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".bundles.edge_bundle.notes", "bundles.edge_bundle"}));
+}
+
 // A cache of other data is not drawn: the bundles are built again and the file replaced.
 TEST_F(GeographicTest, CacheThatDoesNotFitTheNetworkIsRebuiltAndReplaced) {
     const vec2f a = view->latLonToMap(makeVec2f(-74.0f, 40.70f)) * map_scale_factor;
