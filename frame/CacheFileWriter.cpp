@@ -143,11 +143,25 @@ bool CacheFileWriter::write(const std::string& text) {
 }
 
 bool CacheFileWriter::write(std::initializer_list<Chunk> chunks) {
+    return prepare(chunks) && commit();
+}
+
+bool CacheFileWriter::prepare(const std::string& text) {
+    return prepare({Chunk{text.data(), text.size()}});
+}
+
+bool CacheFileWriter::prepare(std::initializer_list<Chunk> chunks) {
     if (!findTarget())
         return false;
     // Each killed start left one more temporary file beside the target; they end here.
     removeStaleTemporaries(target);
-    return createTemporary() && writeChunks(chunks) && closeTemporary() && renameOverTarget();
+    prepared = createTemporary() && writeChunks(chunks) && closeTemporary();
+    return prepared;
+}
+
+bool CacheFileWriter::commit() {
+    // A temporary file that failed part-way never takes the name.
+    return prepared && renameOverTarget();
 }
 
 bool CacheFileWriter::findTarget() {

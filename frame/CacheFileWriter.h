@@ -42,6 +42,13 @@ public:
     bool write(const std::string& text);
     bool write(std::initializer_list<Chunk> chunks);
 
+    // The two steps of a write, for a set of files that must be replaced together or not at all:
+    // prepare writes the whole temporary file and checks it is on the disk; commit then gives it
+    // the file's name. A writer that goes without its commit leaves the file as it was.
+    bool prepare(const std::string& text);
+    bool prepare(std::initializer_list<Chunk> chunks);
+    bool commit();
+
 private:
     bool findTarget();
     bool createTemporary();
@@ -61,6 +68,7 @@ private:
     int file = -1;
     // A second descriptor of the temporary file, which keeps its lock until it has been renamed.
     int lock = -1;
+    bool prepared = false;
     bool renamed = false;
 };
 

@@ -6,14 +6,16 @@
 #include <filesystem>
 
 std::string GeneratorCommandLine::usage() {
-    return "Usage: moxview-datagen [--out DIR] [--seed N] [--scale F]\n"
+    return "Usage: moxview-datagen [--out DIR] [--seed N] [--scale F] [--replace]\n"
            "Writes Moxview's synthetic taxi data set under DIR (the data root that holds NYC-data/).\n"
            "  --out DIR    data root; default: the repository's data/ folder (../../data beside this "
            "program)\n"
            "  --seed N     random seed, a non-negative integer (default 2013); a seed always gives the same "
            "files\n"
            "  --scale F    multiplies the number of simulated trips (default 1; e.g. 4 for a benchmark "
-           "set)\n";
+           "set)\n"
+           "  --replace    replace the files of a data set that DIR holds already (without it, such a "
+           "folder is left as it is)\n";
 }
 
 std::string GeneratorCommandLine::dataRootBeside(const std::string& programPath) {
@@ -50,6 +52,10 @@ GeneratorCommandLine::Outcome GeneratorCommandLine::parse(const std::vector<std:
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             return Outcome::ShowHelp;
+        }
+        if (arg == "--replace") {
+            options.replace = true;
+            continue;
         }
         if (arg != "--out" && arg != "--seed" && arg != "--scale") {
             error = "unknown option \"" + arg + "\"";

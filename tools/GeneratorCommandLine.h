@@ -1,4 +1,4 @@
-// The command line of moxview-datagen: --out DIR, --seed N, --scale F and --help.
+// The command line of moxview-datagen: --out DIR, --seed N, --scale F, --replace and --help.
 #ifndef MOXVIEW_GENERATOR_COMMAND_LINE_H
 #define MOXVIEW_GENERATOR_COMMAND_LINE_H
 

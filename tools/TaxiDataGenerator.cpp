@@ -1,8 +1,11 @@
 #include "TaxiDataGenerator.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <system_error>
 
+#include "CacheFileWriter.h"
 #include "CityGeography.h"
 #include "DatagenRandom.h"
 #include "NodeLayout.h"
@@ -31,18 +34,56 @@ NetworkSummary summarize(const std::string& name, const std::vector<Trajectory>&
     return s;
 }
 
+// The files of the data set that are there already.
+std::vector<std::string> existingFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+            found.push_back(path);
+        }
+    }
+    return found;
+}
+
+std::string refusalToReplace(const std::string& dataRoot, const std::vector<std::string>& existing) {
+    std::string files = existing.front();
+    if (existing.size() > 1) {
+        files +=
+            " and " + std::to_string(existing.size() - 1) + " other file" + (existing.size() > 2 ? "s" : "");
+    }
+    return dataRoot + " already holds a taxi data set (" + files +
+           "); nothing was written. To replace it, run again with --replace.";
+}
+
+// Writes every file whole, and replaces the existing ones only when all of them could be written:
+// a data set of new and old files mixed would load as one. The files take their names in the
+// order given, so the last one's presence says the set is complete.
+bool writeAllOrNothing(const std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+    std::vector<std::unique_ptr<CacheFileWriter>> writers;
+    for (const auto& [path, text] : files) {
+        writers.push_back(std::make_unique<CacheFileWriter>(
+            path, [&error](const std::string& failed, const std::string& cause) {
+                error = "cannot write " + failed + ": " + cause;
+            }));
+        if (!writers.back()->prepare(text)) {
+            return false;
+        }
+    }
+    for (const auto& writer : writers) {
+        if (!writer->commit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) const {
     namespace fs = std::filesystem;
     const fs::path cityDir = fs::path(options.dataRoot) / "NYC-data";
     const fs::path networkDir = cityDir / "Jul_Aug";
-    std::error_code ec;
-    fs::create_directories(networkDir, ec);
-    if (ec) {
-        error = "cannot create " + networkDir.string() + ": " + ec.message();
-        return false;
-    }
 
     // Separate streams per stage: changing one stage leaves the numbers of the others alone.
     DatagenRandom master(options.seed);
@@ -51,6 +92,34 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
 
     const CityGeography city = CityGeography::newYorkCity();
     const std::vector<TaxiRegion> regions = RegionPlacer(city).place(placementRandom);
+    const std::vector<WeekProfile> weeks = TaxiCalendar::julyAugust(regions);
+
+    const std::string regionFile = (cityDir / "NYCPOI.csv").string();
+    const std::string outlineFile = (cityDir / "nybb.txt").string();
+    const std::string metaFile = (networkDir / "meta.json").string();
+    const std::string attributeFile = (networkDir / "avg-network-honodes.csv").string();
+    std::vector<std::string> networkFiles;
+    std::vector<std::string> paths = {outlineFile, metaFile, attributeFile};
+    for (const WeekProfile& week : weeks) {
+        networkFiles.push_back(week.name + ".csv");
+        paths.push_back((networkDir / networkFiles.back()).string());
+    }
+    // Last: run.sh takes a region table as the sign of a complete data set.
+    paths.push_back(regionFile);
+    // The folder may hold a data set of the user's own, which is not ours to overwrite unasked.
+    const std::vector<std::string> existing = existingFiles(paths);
+    if (!existing.empty() && !options.replace) {
+        error = refusalToReplace(options.dataRoot, existing);
+        return false;
+    }
+
+    std::error_code ec;
+    fs::create_directories(networkDir, ec);
+    if (ec) {
+        error = "cannot create " + networkDir.string() + ": " + ec.message();
+        return false;
+    }
+
     TravelModel model(regions, modelRandom);
     TrajectorySimulator simulator(regions, model, options.scale);
     const VariableOrderNetworkBuilder builder;
@@ -58,13 +127,10 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
     summary = GenerationSummary();
     summary.regions = int(regions.size());
     std::vector<VariableOrderNetwork> networks;
-    std::vector<std::string> networkFiles;
-    const std::vector<WeekProfile> weeks = TaxiCalendar::julyAugust(regions);
     for (size_t w = 0; w < weeks.size(); ++w) {
         DatagenRandom weekRandom = master.fork(100 + w);
         const std::vector<Trajectory> trajectories = simulator.simulateWeek(weeks[w], weekRandom);
         networks.push_back(builder.build(trajectories));
-        networkFiles.push_back(weeks[w].name + ".csv");
         summary.networks.push_back(summarize(weeks[w].name, trajectories, networks.back()));
     }
 
@@ -73,27 +139,18 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
     summary.groups = layout.numGroups();
     summary.datasetNodes = int(allNodes.size());
 
-    const std::string regionFile = (cityDir / "NYCPOI.csv").string();
-    const std::string outlineFile = (cityDir / "nybb.txt").string();
-    const std::string metaFile = (networkDir / "meta.json").string();
-    const std::string attributeFile = (networkDir / "avg-network-honodes.csv").string();
-    if (!TaxiDataWriter::writeRegions(regionFile, regions, city, error) ||
-        !TaxiDataWriter::writeBoroughOutlines(outlineFile, city, error) ||
-        !TaxiDataWriter::writeMeta(metaFile, networkFiles, error)) {
-        return false;
-    }
-    summary.files = {regionFile, outlineFile, metaFile};
+    std::vector<std::pair<std::string, std::string>> files = {
+        {outlineFile, TaxiDataWriter::boroughOutlinesText(city)},
+        {metaFile, TaxiDataWriter::metaText(networkFiles)},
+        {attributeFile, TaxiDataWriter::nodeAttributesText(allNodes, layout)}};
     for (size_t w = 0; w < networks.size(); ++w) {
-        const std::string file = (networkDir / networkFiles[w]).string();
-        if (!TaxiDataWriter::writeNetwork(file, networks[w], error)) {
-            return false;
-        }
-        summary.files.push_back(file);
+        files.emplace_back(paths[3 + w], TaxiDataWriter::networkText(networks[w]));
     }
-    if (!TaxiDataWriter::writeNodeAttributes(attributeFile, allNodes, layout, error)) {
+    files.emplace_back(regionFile, TaxiDataWriter::regionsText(regions, city));
+    if (!writeAllOrNothing(files, error)) {
         return false;
     }
-    summary.files.push_back(attributeFile);
+    summary.files = paths;
     // The application keeps the average network and the edge bundles of the last data set it
     // loaded beside the networks; they describe the old networks, so a new data set drops them.
     for (const char* cache : {"avg_network.csv", "avg_network.edge_bundle"}) {

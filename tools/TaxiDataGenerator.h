@@ -14,6 +14,8 @@ struct GeneratorOptions {
     uint64_t seed = 2013;
     // Multiplies the number of simulated trips; 1 gives the default data set.
     double scale = 1.0;
+    // Whether the files of a data set that is there already may be replaced.
+    bool replace = false;
 };
 
 struct NetworkSummary {
@@ -39,8 +41,9 @@ class TaxiDataGenerator {
 public:
     explicit TaxiDataGenerator(const GeneratorOptions& options) : options(options) {}
 
-    // Writes every file; on failure returns false with a message in error (files written before
-    // the failure stay).
+    // Writes every file, or none: without options.replace, none when any of them is there already;
+    // when one cannot be written, none is replaced. On failure returns false with a message in
+    // error.
     bool run(GenerationSummary& summary, std::string& error) const;
 
     static constexpr int numGroups = 16;

@@ -1,114 +1,91 @@
 #include "TaxiDataWriter.h"
 
+#include <cstdarg>
 #include <cstdio>
-#include <memory>
 #include <set>
 
 namespace {
 
-using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-FileHandle openForWriting(const std::string& path, std::string& error) {
-    FileHandle file(std::fopen(path.c_str(), "w"), &std::fclose);
-    if (!file) {
-        error = "cannot write " + path;
+// Appends printf-style text.
+void append(std::string& text, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length > 0) {
+        const size_t start = text.size();
+        text.resize(start + size_t(length) + 1);
+        std::vsnprintf(&text[start], size_t(length) + 1, format, args);
+        text.resize(start + size_t(length));
     }
-    return file;
-}
-
-bool finish(FileHandle& file, const std::string& path, std::string& error) {
-    const bool ok = !std::ferror(file.get()) && std::fclose(file.release()) == 0;
-    if (!ok) {
-        error = "error while writing " + path;
-    }
-    return ok;
+    va_end(args);
 }
 
 }  // namespace
 
-bool TaxiDataWriter::writeRegions(const std::string& path, const std::vector<TaxiRegion>& regions,
-                                  const CityGeography& city, std::string& error) {
-    FileHandle file = openForWriting(path, error);
-    if (!file) {
-        return false;
-    }
-    std::fprintf(file.get(), "longitude,latitude,region,borough\n");
+std::string TaxiDataWriter::regionsText(const std::vector<TaxiRegion>& regions, const CityGeography& city) {
+    std::string text = "longitude,latitude,region,borough\n";
     for (const TaxiRegion& r : regions) {
-        std::fprintf(file.get(), "%.6f,%.6f,%s,%s\n", r.location.lon, r.location.lat, r.name.c_str(),
-                     city.borough(r.borough).name.c_str());
+        append(text, "%.6f,%.6f,%s,%s\n", r.location.lon, r.location.lat, r.name.c_str(),
+               city.borough(r.borough).name.c_str());
     }
-    return finish(file, path, error);
+    return text;
 }
 
-bool TaxiDataWriter::writeBoroughOutlines(const std::string& path, const CityGeography& city,
-                                          std::string& error) {
-    FileHandle file = openForWriting(path, error);
-    if (!file) {
-        return false;
-    }
+std::string TaxiDataWriter::boroughOutlinesText(const CityGeography& city) {
+    std::string text;
     // Group ids are the borough indexes of the region table, so outline and region colours agree.
     for (int b = 0; b < city.numBoroughs(); ++b) {
-        std::fprintf(file.get(), b ? " %d" : "%d", b);
+        append(text, b ? " %d" : "%d", b);
     }
-    std::fprintf(file.get(), "\n");
+    text += "\n";
     for (int b = 0; b < city.numBoroughs(); ++b) {
-        std::fprintf(file.get(), b ? " %d" : "%d", int(city.borough(b).polygons.size()));
+        append(text, b ? " %d" : "%d", int(city.borough(b).polygons.size()));
     }
-    std::fprintf(file.get(), "\n");
+    text += "\n";
     for (int b = 0; b < city.numBoroughs(); ++b) {
         for (const GeoPolygon& polygon : city.borough(b).polygons) {
             for (size_t i = 0; i < polygon.size(); ++i) {
-                std::fprintf(file.get(), i ? " %.4f %.4f" : "%.4f %.4f", polygon[i].lon, polygon[i].lat);
+                append(text, i ? " %.4f %.4f" : "%.4f %.4f", polygon[i].lon, polygon[i].lat);
             }
-            std::fprintf(file.get(), "\n");
+            text += "\n";
         }
     }
-    return finish(file, path, error);
+    return text;
 }
 
-bool TaxiDataWriter::writeMeta(const std::string& path, const std::vector<std::string>& networkFiles,
-                               std::string& error) {
-    FileHandle file = openForWriting(path, error);
-    if (!file) {
-        return false;
-    }
-    std::fprintf(file.get(), "{\n    \"networks\": [");
+std::string TaxiDataWriter::metaText(const std::vector<std::string>& networkFiles) {
+    std::string text = "{\n    \"networks\": [";
     for (size_t i = 0; i < networkFiles.size(); ++i) {
-        std::fprintf(file.get(), "%s\n        \"%s\"", i ? "," : "", networkFiles[i].c_str());
+        append(text, "%s\n        \"%s\"", i ? "," : "", networkFiles[i].c_str());
     }
-    std::fprintf(file.get(), "\n    ]\n}\n");
-    return finish(file, path, error);
+    text += "\n    ]\n}\n";
+    return text;
 }
 
-bool TaxiDataWriter::writeNetwork(const std::string& path, const VariableOrderNetwork& network,
-                                  std::string& error) {
-    FileHandle file = openForWriting(path, error);
-    if (!file) {
-        return false;
-    }
+std::string TaxiDataWriter::networkText(const VariableOrderNetwork& network) {
     std::vector<std::string> texts;
     for (const PlacePath& node : network.nodes) {
         texts.push_back(placePathText(node));
     }
+    std::string text;
     for (const auto& edge : network.edges) {
-        std::fprintf(file.get(), "%s,%s,%d\n", texts[edge.first.first].c_str(),
-                     texts[edge.first.second].c_str(), edge.second);
+        append(text, "%s,%s,%d\n", texts[edge.first.first].c_str(), texts[edge.first.second].c_str(),
+               edge.second);
     }
-    return finish(file, path, error);
+    return text;
 }
 
-bool TaxiDataWriter::writeNodeAttributes(const std::string& path, const std::vector<PlacePath>& nodes,
-                                         const NodeLayout& layout, std::string& error) {
-    FileHandle file = openForWriting(path, error);
-    if (!file) {
-        return false;
-    }
+std::string TaxiDataWriter::nodeAttributesText(const std::vector<PlacePath>& nodes,
+                                               const NodeLayout& layout) {
+    std::string text;
     for (const PlacePath& node : nodes) {
         const PlanePoint p = layout.position(node);
-        std::fprintf(file.get(), "%s,%.4f,%.4f,%d\n", placePathText(node).c_str(), p.x, p.y,
-                     layout.group(node));
+        append(text, "%s,%.4f,%.4f,%d\n", placePathText(node).c_str(), p.x, p.y, layout.group(node));
     }
-    return finish(file, path, error);
+    return text;
 }
 
 std::vector<PlacePath> TaxiDataWriter::nodesInFileOrder(const std::vector<VariableOrderNetwork>& networks) {

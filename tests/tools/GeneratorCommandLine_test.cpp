@@ -10,12 +10,13 @@ TEST(GeneratorCommandLine, ReadsEveryOption) {
     GeneratorOptions options;
     options.dataRoot = "default";
     std::string error;
-    EXPECT_EQ(
-        GeneratorCommandLine::parse({"--out", "/tmp/d", "--seed", "77", "--scale", "0.5"}, options, error),
-        Outcome::Run);
+    EXPECT_EQ(GeneratorCommandLine::parse({"--out", "/tmp/d", "--seed", "77", "--replace", "--scale", "0.5"},
+                                          options, error),
+              Outcome::Run);
     EXPECT_EQ(options.dataRoot, "/tmp/d");
     EXPECT_EQ(options.seed, 77u);
     EXPECT_DOUBLE_EQ(options.scale, 0.5);
+    EXPECT_TRUE(options.replace);
 }
 
 TEST(GeneratorCommandLine, KeepsTheDefaultsWithoutOptions) {
@@ -26,6 +27,7 @@ TEST(GeneratorCommandLine, KeepsTheDefaultsWithoutOptions) {
     EXPECT_EQ(options.dataRoot, "default");
     EXPECT_EQ(options.seed, GeneratorOptions().seed);
     EXPECT_DOUBLE_EQ(options.scale, 1.0);
+    EXPECT_FALSE(options.replace);
 }
 
 TEST(GeneratorCommandLine, RejectsBadValuesWithAMessage) {

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
+#include "FileSizeLimit.h"
 #include "datagen_helpers.h"
 
 namespace {
@@ -345,6 +347,86 @@ TEST(GeneratorCaches, RegeneratingDropsTheCachesOfTheOldDataSet) {
     EXPECT_FALSE(std::filesystem::exists(networkDir + "avg_network.csv"));
     EXPECT_FALSE(std::filesystem::exists(networkDir + "avg_network.edge_bundle"));
     EXPECT_EQ(summary.removedFiles.size(), 2u);
+}
+
+// Every file under root, by its path relative to root, with its bytes; hidden files included.
+std::map<std::string, std::string> filesUnder(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), root).string()] =
+                readWholeFile(entry.path().string());
+        }
+    }
+    return files;
+}
+
+bool generate(const std::string& root, unsigned long long seed, bool replace, std::string& error) {
+    GeneratorOptions options;
+    options.dataRoot = root;
+    options.seed = seed;
+    options.scale = 0.02;
+    options.replace = replace;
+    GenerationSummary summary;
+    return TaxiDataGenerator(options).run(summary, error);
+}
+
+// The folder may hold a data set of the user's own: it is replaced only when asked to.
+TEST(GeneratorReplacing, ADataSetThatIsThereIsReplacedOnlyWhenAskedTo) {
+    TempFolder dir;
+    generateInto(dir.path(), 1, 0.02);
+    const std::map<std::string, std::string> before = filesUnder(dir.path());
+    ASSERT_EQ(before.size(), 13u);
+
+    std::string error;
+    EXPECT_FALSE(generate(dir.path(), 2, false, error));
+    EXPECT_EQ(filesUnder(dir.path()), before);
+    EXPECT_NE(error.find(dir.path() + " already holds a taxi data set"), std::string::npos) << error;
+    EXPECT_NE(error.find("and 12 other files"), std::string::npos) << error;
+    EXPECT_NE(error.find("--replace"), std::string::npos) << error;
+
+    // One file of a data set is enough to stop it.
+    TempFolder partial;
+    std::filesystem::create_directories(partial.path() + "NYC-data");
+    std::ofstream(partial.path() + "NYC-data/nybb.txt") << "mine\n";
+    EXPECT_FALSE(generate(partial.path(), 2, false, error));
+    EXPECT_EQ(filesUnder(partial.path()),
+              (std::map<std::string, std::string>{{"NYC-data/nybb.txt", "mine\n"}}));
+
+    EXPECT_TRUE(generate(dir.path(), 2, true, error)) << error;
+    const std::map<std::string, std::string> after = filesUnder(dir.path());
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+}
+
+// A data set of new and old files mixed would load as one: a write that fails part-way replaces
+// no file, and leaves no temporary file behind.
+TEST(GeneratorFailure, AWriteThatFailsPartWayReplacesNoFile) {
+    TempFolder dir;
+    generateInto(dir.path(), 1, 0.02);
+    const std::map<std::string, std::string> before = filesUnder(dir.path());
+    // The new data set's largest file fails; files written before it would replace old ones.
+    TempFolder scratch;
+    generateInto(scratch.path(), 2, 0.02);
+    size_t largest = 0;
+    std::string failing;
+    for (const auto& [name, text] : filesUnder(scratch.path())) {
+        if (text.size() > largest) {
+            largest = text.size();
+            failing = name;
+        }
+    }
+    const size_t limit = largest - 1;
+    ASSERT_LT(filesUnder(scratch.path()).at("NYC-data/Jul_Aug/avg-network-honodes.csv").size(), limit);
+
+    std::string error;
+    {
+        FileSizeLimit limited(limit);
+        EXPECT_FALSE(generate(dir.path(), 2, true, error));
+    }
+    EXPECT_NE(error.find("cannot write " + dir.path() + failing + ": File too large"), std::string::npos)
+        << error;
+    EXPECT_EQ(filesUnder(dir.path()), before);
 }
 
 TEST(GeneratorFailure, ReportsAnOutputFolderThatCannotBeMade) {
