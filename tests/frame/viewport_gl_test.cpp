@@ -920,27 +920,42 @@ TEST_F(ScreenshotTest, TheSavedImageIsWhatTheScreenShows) {
     EXPECT_GE(shadesOfA.size(), 5u);
 }
 
+namespace {
+
+// What a message box showed the user.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Once the event loop turns, the modal box that is open then is read into shown and answered.
+void answerTheNextBox(ShownBox& shown, std::function<void(QMessageBox*)> answer) {
+    QTimer::singleShot(0, [&shown, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown.title = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        answer(box);
+    });
+}
+
+}  // namespace
+
 // Without a hook the user gets a warning box, which must not wait for an answer here.
 TEST_F(ViewportTest, AFailedSaveShowsAWarningBox) {
     show();
     viewport->setFileNameAsker([](QWidget*) { return QString("no_such_folder/shot.bmp"); });
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->close();
-    });
+    ShownBox box;
+    answerTheNextBox(box, [](QMessageBox* shown) { shown->close(); });
     MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
     QApplication::processEvents();  // the timer's turn, should no box have come
-    EXPECT_EQ(title, "Save Image");
-    EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_TRUE(text.startsWith("The image could not be saved to \"no_such_folder/shot.bmp\": "))
-        << text.toStdString();
+    EXPECT_EQ(box.title, "Save Image");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_TRUE(box.text.startsWith("The image could not be saved to \"no_such_folder/shot.bmp\": "))
+        << box.text.toStdString();
 }
 
 // Without a hook the user is asked in a question box, and a no keeps the file.
@@ -950,22 +965,14 @@ TEST_F(ViewportTest, ReplacingAFileTheDialogDidNotNameAsksInAQuestionBox) {
     writeFile("old.bmp", {'o', 'l', 'd'});
     show();
     viewport->setFileNameAsker([](QWidget*) { return QString("old"); });
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->button(QMessageBox::No)->click();
-    });
+    ShownBox box;
+    answerTheNextBox(box, [](QMessageBox* shown) { shown->button(QMessageBox::No)->click(); });
     MessageCapture output;
     EXPECT_FALSE(viewport->saveImage());
     QApplication::processEvents();
-    EXPECT_EQ(title, "Save Image");
-    EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(text, "\"old.bmp\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(box.title, "Save Image");
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    EXPECT_EQ(box.text, "\"old.bmp\" already exists.\nDo you want to replace it?");
     EXPECT_EQ(readAll("old.bmp"), std::vector<unsigned char>({'o', 'l', 'd'}));
     EXPECT_EQ(output.take(), "");
 }
