@@ -3,6 +3,7 @@
 #include "ViewportWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QAction>
@@ -499,6 +500,11 @@ void ViewportWidget::menuCallback() {
 
 void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const float& size,
                               const float& weight, const vec4f& color) {
+    // A line that starts this far away (a label pushed aside by a huge font size typed into a
+    // panel) shows nothing here, and its place would not fit the text renderer's integer pixels.
+    const float farAway = 1e6f;
+    if (!(std::fabs(pos.x) < farAway && std::fabs(pos.y) < farAway))
+        return;
     // The text renderer draws from vertex arrays, after which Mesa's attribute pop no longer brings
     // the current colour back; keep it by hand.
     GLfloat previousColor[4];

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,29 @@ TEST_F(PrimitivesTest, TextIsDrawnAtItsBaselineInViewPixels) {
     });
     EXPECT_GT(darkNearBaseline, 10);
     EXPECT_EQ(darkFarAway, 0);
+}
+
+// A label pushed far off (a huge font size typed into a panel) or placed at no number draws
+// nothing, and the line after it is drawn as usual.
+TEST_F(PrimitivesTest, TextThatStartsFarBeyondTheViewportDrawsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const vec2f& far :
+         {makeVec2f(-6e9f, 100), makeVec2f(20, 3e9f), makeVec2f(nan, nan), makeVec2f(inf, 0)}) {
+        int dark = 0, darkOfTheNextLine = 0;
+        paint([&](SceneView& v) {
+            v.drawText(far, "HHHH", 20, 50, kBlack);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x)
+                    dark += pixel(x, y)[0] < 128;
+            v.drawText(makeVec2f(20, 100), "HHHH", 20, 50, kBlack);
+            for (int y = 100; y < 115; ++y)
+                for (int x = 20; x < 60; ++x)
+                    darkOfTheNextLine += pixel(x, y)[0] < 128;
+        });
+        EXPECT_EQ(dark, 0) << far.x << ", " << far.y;
+        EXPECT_GT(darkOfTheNextLine, 10) << far.x << ", " << far.y;
+    }
 }
 
 TEST_F(PrimitivesTest, EveryPrimitiveRestoresTheStateItChanges) {
