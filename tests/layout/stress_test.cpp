@@ -218,10 +218,15 @@ TEST(StressMajorization, PathOfThreeBecomesAStraightLineForManyStarts) {
         EXPECT_NEAR(gap(X, 1, 2), 1.0f, 0.01f) << "seed " << seed;
         EXPECT_NEAR(gap(X, 0, 2), 2.0f, 0.03f) << "seed " << seed;
     }
-    MatrixData<double> D(3, 3, 1e30), X(3, 2);
-    fillUnitDistances(D, {{0, 1}, {1, 2}});
-    stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 3, 2, true);
-    EXPECT_NEAR(gap(X, 0, 2), 2.0, 0.03);
+    // The starts come from fixed seeds: about one start in 2,600 lies so nearly on one line, with
+    // the middle node outside, that 200 steps end in the folded local minimum (gaps 4/3 and 2/3).
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        MatrixData<double> D(3, 3, 1e30), X(3, 2);
+        fillUnitDistances(D, {{0, 1}, {1, 2}});
+        randomStart(X.getMatrixPointer(), 3, 2, seed);
+        stressMajorization(D.getMatrixPointer(), X.getMatrixPointer(), 3, 2, false);
+        EXPECT_NEAR(gap(X, 0, 2), 2.0, 0.03) << "seed " << seed;
+    }
 }
 
 std::vector<std::pair<int, int>> randomConnectedEdges(int n, int extra, unsigned seed) {
