@@ -44,6 +44,14 @@ std::string textForMessage(std::string_view text) {
     return std::string(text.substr(0, end)) + "\xE2\x80\xA6";  // U+2026, the ellipsis
 }
 
+std::string formattedText(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formatted(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
 void printMessage(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

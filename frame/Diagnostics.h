@@ -10,6 +10,9 @@
 // progress text shows before the computation it announces.
 void printMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The printf-formatted text as printMessage would print it, for text that goes elsewhere.
+std::string formattedText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Text taken from a file (a node, a name, a field) as a message echoes it: whole when it has at most
 // kMessageTextLength characters, else its first kMessageTextLength characters and "…" (U+2026),
 // so that one malformed line cannot make a message of megabytes. Characters are UTF-8 sequences,

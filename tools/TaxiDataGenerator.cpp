@@ -98,12 +98,13 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
     const std::string outlineFile = (cityDir / "nybb.txt").string();
     const std::string metaFile = (networkDir / "meta.json").string();
     const std::string attributeFile = (networkDir / "avg-network-honodes.csv").string();
-    std::vector<std::string> networkFiles;
-    std::vector<std::string> paths = {outlineFile, metaFile, attributeFile};
+    std::vector<std::string> networkFiles, networkPaths;
     for (const WeekProfile& week : weeks) {
         networkFiles.push_back(week.name + ".csv");
-        paths.push_back((networkDir / networkFiles.back()).string());
+        networkPaths.push_back((networkDir / networkFiles.back()).string());
     }
+    std::vector<std::string> paths = {outlineFile, metaFile, attributeFile};
+    paths.insert(paths.end(), networkPaths.begin(), networkPaths.end());
     // Last: run.sh takes a region table as the sign of a complete data set.
     paths.push_back(regionFile);
     // The folder may hold a data set of the user's own, which is not ours to overwrite unasked.
@@ -144,7 +145,7 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
         {metaFile, TaxiDataWriter::metaText(networkFiles)},
         {attributeFile, TaxiDataWriter::nodeAttributesText(allNodes, layout)}};
     for (size_t w = 0; w < networks.size(); ++w) {
-        files.emplace_back(paths[3 + w], TaxiDataWriter::networkText(networks[w]));
+        files.emplace_back(networkPaths[w], TaxiDataWriter::networkText(networks[w]));
     }
     files.emplace_back(regionFile, TaxiDataWriter::regionsText(regions, city));
     if (!writeAllOrNothing(files, error)) {

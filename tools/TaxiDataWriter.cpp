@@ -1,35 +1,14 @@
 #include "TaxiDataWriter.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <set>
 
-namespace {
-
-// Appends printf-style text.
-void append(std::string& text, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length > 0) {
-        const size_t start = text.size();
-        text.resize(start + size_t(length) + 1);
-        std::vsnprintf(&text[start], size_t(length) + 1, format, args);
-        text.resize(start + size_t(length));
-    }
-    va_end(args);
-}
-
-}  // namespace
+#include "Diagnostics.h"
 
 std::string TaxiDataWriter::regionsText(const std::vector<TaxiRegion>& regions, const CityGeography& city) {
     std::string text = "longitude,latitude,region,borough\n";
     for (const TaxiRegion& r : regions) {
-        append(text, "%.6f,%.6f,%s,%s\n", r.location.lon, r.location.lat, r.name.c_str(),
-               city.borough(r.borough).name.c_str());
+        text += formattedText("%.6f,%.6f,%s,%s\n", r.location.lon, r.location.lat, r.name.c_str(),
+                              city.borough(r.borough).name.c_str());
     }
     return text;
 }
@@ -38,17 +17,17 @@ std::string TaxiDataWriter::boroughOutlinesText(const CityGeography& city) {
     std::string text;
     // Group ids are the borough indexes of the region table, so outline and region colours agree.
     for (int b = 0; b < city.numBoroughs(); ++b) {
-        append(text, b ? " %d" : "%d", b);
+        text += formattedText(b ? " %d" : "%d", b);
     }
     text += "\n";
     for (int b = 0; b < city.numBoroughs(); ++b) {
-        append(text, b ? " %d" : "%d", int(city.borough(b).polygons.size()));
+        text += formattedText(b ? " %d" : "%d", int(city.borough(b).polygons.size()));
     }
     text += "\n";
     for (int b = 0; b < city.numBoroughs(); ++b) {
         for (const GeoPolygon& polygon : city.borough(b).polygons) {
             for (size_t i = 0; i < polygon.size(); ++i) {
-                append(text, i ? " %.4f %.4f" : "%.4f %.4f", polygon[i].lon, polygon[i].lat);
+                text += formattedText(i ? " %.4f %.4f" : "%.4f %.4f", polygon[i].lon, polygon[i].lat);
             }
             text += "\n";
         }
@@ -59,7 +38,7 @@ std::string TaxiDataWriter::boroughOutlinesText(const CityGeography& city) {
 std::string TaxiDataWriter::metaText(const std::vector<std::string>& networkFiles) {
     std::string text = "{\n    \"networks\": [";
     for (size_t i = 0; i < networkFiles.size(); ++i) {
-        append(text, "%s\n        \"%s\"", i ? "," : "", networkFiles[i].c_str());
+        text += formattedText("%s\n        \"%s\"", i ? "," : "", networkFiles[i].c_str());
     }
     text += "\n    ]\n}\n";
     return text;
@@ -72,8 +51,8 @@ std::string TaxiDataWriter::networkText(const VariableOrderNetwork& network) {
     }
     std::string text;
     for (const auto& edge : network.edges) {
-        append(text, "%s,%s,%d\n", texts[edge.first.first].c_str(), texts[edge.first.second].c_str(),
-               edge.second);
+        text += formattedText("%s,%s,%d\n", texts[edge.first.first].c_str(), texts[edge.first.second].c_str(),
+                              edge.second);
     }
     return text;
 }
@@ -83,7 +62,7 @@ std::string TaxiDataWriter::nodeAttributesText(const std::vector<PlacePath>& nod
     std::string text;
     for (const PlacePath& node : nodes) {
         const PlanePoint p = layout.position(node);
-        append(text, "%s,%.4f,%.4f,%d\n", placePathText(node).c_str(), p.x, p.y, layout.group(node));
+        text += formattedText("%s,%.4f,%.4f,%d\n", placePathText(node).c_str(), p.x, p.y, layout.group(node));
     }
     return text;
 }
