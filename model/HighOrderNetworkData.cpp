@@ -17,6 +17,7 @@
 
 #include "CacheFileWriter.h"
 #include "Diagnostics.h"
+#include "OutlyingPositions.h"
 #include "TextParsing.h"
 
 vec2f unknownHONodePosition() {
@@ -394,6 +395,19 @@ void reportNodesWithoutPosition(std::vector<vec2f> const& positions,
                      textForMessage(first->toString()).c_str());
 }
 
+// A position so far from the others that they could not be drawn with it is no position: its row
+// is counted, and its group, which is not in doubt, is kept. Only positions of rows are dropped.
+void dropOutlyingPositions(std::vector<vec2f>& positions, std::vector<int> const& rowLine,
+                           MalformedLines& tooFar) {
+    std::vector<bool> const outlying = findOutlyingPositions(positions);
+    for (size_t id = 0; id < positions.size(); ++id) {
+        if (!outlying[id] || rowLine[id] == 0)
+            continue;
+        positions[id] = unknownHONodePosition();
+        tooFar.add(rowLine[id]);
+    }
+}
+
 }  // namespace
 
 bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups,
@@ -437,9 +451,12 @@ bool HighOrderNetworkData::readMoxAttribs(std::vector<vec2f>& positions, std::ve
         groups[id] = group;
         ++rowCounts[group];
     }
+    MalformedLines tooFar;
+    dropOutlyingPositions(positions, rowLine, tooFar);
     reportSkippedLines(path, {{badNumbers, "with a position or group that is not a number"},
                               {unknownNodes, "with a node that no network has"},
-                              {replaced, "replaced by a later line with the same node"}});
+                              {replaced, "replaced by a later line with the same node"},
+                              {tooFar, "with a position too far from the others to be drawn"}});
     reportNodesWithoutPosition(positions, index, path);
     rankGroups(groups, rowCounts);
     return true;

@@ -102,8 +102,10 @@ public:
     static void readHONode(std::stringstream& text, std::vector<int>& ids);
     static bool writeMox(std::vector<HighOrderNode> const& nodes, std::map<vec2i, float> const& edges,
                          char const* path);
-    // The later of two rows of one node wins. The nodes left without a position are said in one
-    // line, also when the file cannot be opened.
+    // The later of two rows of one node wins. A row whose position lies too far from the others
+    // to be drawn with them (OutlyingPositions.h) gives its node no position but its group, and is
+    // counted in the file's summary line. The nodes left without a position are said in one line,
+    // also when the file cannot be opened.
     static bool readMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups,
                                std::map<HighOrderNode, int>& index, char const* path);
     // A key missing from some maps is averaged over the maps that have it.

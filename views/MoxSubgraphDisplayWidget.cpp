@@ -34,6 +34,18 @@ std::vector<int> without(std::vector<int> const& a, std::vector<int> const& b) {
     return out;
 }
 
+// Maps v from the span [lo, hi] of an axis onto [0.1 s, 0.9 s], the smallest value to 0.1 s. In
+// double: the span of two far-apart floats, and its product with the area, exceed what a float
+// holds, and the overflow would put the other nodes at infinity. An axis without spread is centred in
+// the area rather than left at its file coordinates, which may lie anywhere.
+float fitCoordinate(float const& lo, float const& hi, float const& v, float const& s) {
+    if (!(lo < hi))
+        return 0.5f * s;
+    const double near = 0.9 * double(s);
+    const double far = 0.1 * double(s);
+    return float(near + ((far - near) * (double(v) - double(hi))) / (double(lo) - double(hi)));
+}
+
 void setProjection(float left, float right, float bottom, float top) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -144,8 +156,8 @@ void MoxSubgraphDisplayWidget::setMoxAttribs(std::vector<vec2f>& positions, std:
             p = unknownHONodePosition();
             continue;
         }
-        p.x = interpolate(hi.x, lo.x, p.x, 0.9f * s, 0.1f * s);
-        p.y = interpolate(hi.y, lo.y, p.y, 0.9f * s, 0.1f * s);
+        p.x = fitCoordinate(lo.x, hi.x, p.x, s);
+        p.y = fitCoordinate(lo.y, hi.y, p.y, s);
     }
 }
 

@@ -26,7 +26,8 @@ public:
 
     // Set-up, in this order, before the view is hosted.
     void setData(HighOrderNetworkData* data);
-    // One position and one group per node id of the data set. A node with the unknown position
+    // One position and one group per node id of the data set, fitted into the view per axis; an
+    // axis on which all positions agree is centred. A node with the unknown position
     // (HighOrderNetworkData.h) stays out of the fitted bounds and is not drawn.
     void setMoxAttribs(std::vector<vec2f>& positions, std::vector<int>& groups);
     QWidget* createPanel(QWidget* parent);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "HighOrderNetworkData.h"
 #include "NetworkTestSupport.h"
+#include "PositionedCycle.h"
 #include "StubDataSet.h"
 #include "TextParsing.h"
 #include "FileSizeLimit.h"
@@ -752,6 +754,66 @@ TEST(DataSetFiles, NodesWithoutAPositionAreSaidInOneLine) {
                 EXPECT_EQ(data->getHONodeGroups()[id], 0) << "node " << id;
             }
         }
+    }
+}
+
+// A position so far from the others that they could not be drawn with it is no position: its line
+// is counted in the file's summary and its node among those without a position, and it keeps its
+// group. A lonely position hundreds of spreads out, or one off a column that holds most nodes, is
+// a layout's own and stays; so do a single position and positions that share their x.
+TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
+    struct Case {
+        char const* name;
+        std::function<std::string(int)> position;
+        char const* lines;  // what reading the attributes says, ATTRIBS standing for the file
+        std::vector<int> unpositioned;
+    };
+    std::vector<Case> const cases = {
+        {"one x of 1e37",
+         [](int k) { return k == 5 ? std::string("1e37,10") : gridPosition(k); },
+         "Lines of ATTRIBS skipped: 1 with a position too far from the others to be drawn (first: line 6).\n"
+         "1 node of the networks has no position in ATTRIBS (first: 5).\n",
+         {5}},
+        {"one y of -1e30",
+         [](int k) { return k == 9 ? std::string("10,-1e30") : gridPosition(k); },
+         "Lines of ATTRIBS skipped: 1 with a position too far from the others to be drawn (first: line 10).\n"
+         "1 node of the networks has no position in ATTRIBS (first: 9).\n",
+         {9}},
+        {"a single positioned node",
+         [](int k) { return k == 3 ? std::string("5000,-300") : std::string(); },
+         "15 nodes of the networks have no position in ATTRIBS (first: 0).\n",
+         {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"a shared x", [](int k) { return "7000," + std::to_string(10 * k); }, "", {}},
+        {"a lonely node 500 spreads out",
+         [](int k) { return k == 0 ? std::string("5000,0") : gridPosition(k); },
+         "",
+         {}},
+        {"most nodes in one column",
+         [](int k) { return (k < 13 ? "0," : "10,") + std::to_string(10 * k); },
+         "",
+         {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writePositionedCycle(folder, c.position);
+        std::unique_ptr<StubDataSet> data;
+        std::string const output = loadCapturingOutput(folder, data);
+        ASSERT_TRUE(data->isLoaded()) << output;
+
+        std::string lines = c.lines;
+        for (size_t at = lines.find("ATTRIBS"); at != std::string::npos; at = lines.find("ATTRIBS"))
+            lines.replace(at, 7, folder.path() + "attribs.csv");
+        EXPECT_EQ(output, networkLoadingOutput(folder.path(), true, "", lines));
+        std::vector<int> unpositioned;
+        for (int id = 0; id < kCycleNodes; ++id) {
+            if (!isHONodePositionKnown(data->getHONodePositions()[id]))
+                unpositioned.push_back(id);
+            if (!c.position(id).empty()) {
+                EXPECT_EQ(data->getHONodeGroups()[id], id % 3) << "node " << id;
+            }
+        }
+        EXPECT_EQ(unpositioned, c.unpositioned);
     }
 }
 

@@ -16,10 +16,21 @@
 #include "Diagnostics.h"
 #include "DifferenceTint.h"
 #include "HighOrderNetwork.h"
+#include "PositionedCycle.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
 
 namespace {
+
+// The distinct values among the coordinates, ascending; two within half a pixel are one.
+std::vector<float> distinctCoordinates(std::vector<float> values) {
+    std::sort(values.begin(), values.end());
+    std::vector<float> distinct;
+    for (float v : values)
+        if (distinct.empty() || v - distinct.back() > 0.5f)
+            distinct.push_back(v);
+    return distinct;
+}
 
 // Keeps the texts the views ask for instead of rendering them.
 class TextRecordingViewport : public ViewportWidget {
@@ -140,6 +151,13 @@ protected:
         EXPECT_EQ(shown.combined.edgeFlow, expected.combined.edgeFlow);
         EXPECT_EQ(shown.traceA.mass, expected.traceA.mass);
         EXPECT_EQ(shown.traceB.mass, expected.traceB.mass);
+    }
+
+    // Shows a view of the given data set instead of the fixture's.
+    void showViewOf(HighOrderNetworkData* shown) {
+        viewport->removeChild(view->getName());
+        view = makeSubgraphView(shown);
+        viewport->addChild(view.get(), view->getName());
     }
 
     std::unique_ptr<SmallData> data;
@@ -401,6 +419,60 @@ TEST_F(SubgraphDisplayTest, NodesWithoutAPositionAreDrawnNowhere) {
         ASSERT_TRUE(inBound(at, makeVec2f(0, 0), makeVec2f(kViewWidth - 1, kViewHeight - 1)))
             << "node " << id;
         EXPECT_NE(pixel(at), QColor(Qt::white)) << "node " << id;
+    }
+}
+
+// Every node with a position is drawn inside the layout area, a tenth of the view's smaller side in
+// from its lower-left corner: one position far out in the attribute file is left out instead of
+// blanking the view or squeezing the others onto one line, positions at the two ends of the float
+// range are fitted without overflow, and an axis without spread, as of a single node, is centred.
+TEST_F(SubgraphDisplayTest, PositionedNodesAreDrawnSpreadOverTheLayoutArea) {
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> position;
+        size_t drawn;
+        size_t columns;  // distinct x drawn
+        size_t rows;     // distinct y drawn
+    };
+    const std::vector<Case> cases = {
+        {"one x of 1e37", [](int k) { return k == 5 ? std::string("1e37,10") : gridPosition(k); }, 15, 4, 4},
+        {"one y of -1e30", [](int k) { return k == 9 ? std::string("10,-1e30") : gridPosition(k); }, 15, 4,
+         4},
+        {"a single positioned node", [](int k) { return k == 3 ? std::string("5000,-300") : std::string(); },
+         1, 1, 1},
+        {"a shared x", [](int k) { return "7000," + std::to_string(10 * k); }, 16, 1, 16},
+        {"the two ends of the float range",
+         [](int k) { return (k < 8 ? "-3e38," : "3e38,") + std::to_string(10 * (k % 8)); }, 16, 2, 8},
+    };
+    const float s = float(std::min(kViewWidth, kViewHeight));
+    // The drawn coordinates span the layout area, or sit at its centre when they do not differ.
+    auto expectFitted = [&](const std::vector<float>& distinct, size_t expected, const char* axis) {
+        SCOPED_TRACE(axis);
+        ASSERT_EQ(distinct.size(), expected);
+        EXPECT_NEAR(distinct.front(), expected == 1 ? 0.5f * s : 0.1f * s, 0.5f);
+        EXPECT_NEAR(distinct.back(), expected == 1 ? 0.5f * s : 0.9f * s, 0.5f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writePositionedCycle(folder, c.position);
+        std::unique_ptr<StubDataSet> loaded;
+        {
+            MessageCapture quiet;
+            loaded = std::make_unique<StubDataSet>(folder.path());
+        }
+        showViewOf(loaded.get());
+        const std::vector<vec2f> points = drawn().points;
+        showViewOf(data.get());
+
+        EXPECT_EQ(points.size(), c.drawn);
+        std::vector<float> xs, ys;
+        for (const vec2f& p : points) {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
+        expectFitted(distinctCoordinates(xs), c.columns, "x");
+        expectFitted(distinctCoordinates(ys), c.rows, "y");
     }
 }
 

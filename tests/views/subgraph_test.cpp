@@ -38,10 +38,11 @@ TEST_F(SubgraphTracingTest, FitsTheAttributePositionsIntoTheViewPerAxis) {
     EXPECT_EQ(view->getGroupColumn(), (std::map<int, int>{{3, 0}, {7, 1}}));
     EXPECT_EQ(view->getNumGroups(), 2);
 
-    // All on one vertical line: x stays as it is, y is spread.
+    // All on one vertical line: x is centred in the area, y is spread.
     positions = {makeVec2f(42, 0), makeVec2f(42, 5), makeVec2f(42, 10)};
     view->setMoxAttribs(positions, groups);
-    EXPECT_FLOAT_EQ(view->getPositions()[1].x, 42.0f);
+    for (const vec2f& p : view->getPositions())
+        EXPECT_FLOAT_EQ(p.x, 0.5f * s);
     EXPECT_FLOAT_EQ(view->getPositions()[0].y, 0.1f * s);
     EXPECT_FLOAT_EQ(view->getPositions()[1].y, 0.5f * s);
     EXPECT_FLOAT_EQ(view->getPositions()[2].y, 0.9f * s);
