@@ -15,7 +15,7 @@ std::string GeneratorCommandLine::usage() {
            "  --scale F    multiplies the number of simulated trips (default 1; e.g. 4 for a benchmark "
            "set)\n"
            "  --replace    replace the files of a data set that DIR holds already (without it, such a "
-           "folder is left as it is)\n";
+           "folder is left as it is, unless a stopped run of this program left it)\n";
 }
 
 std::string GeneratorCommandLine::dataRootBeside(const std::string& programPath) {

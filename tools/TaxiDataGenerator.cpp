@@ -1,12 +1,10 @@
 #include "TaxiDataGenerator.h"
 
 #include <filesystem>
-#include <memory>
-#include <utility>
 #include <system_error>
 
-#include "CacheFileWriter.h"
 #include "CityGeography.h"
+#include "DataSetReplacement.h"
 #include "DatagenRandom.h"
 #include "NodeLayout.h"
 #include "RegionPlacer.h"
@@ -15,6 +13,8 @@
 #include "TrajectorySimulator.h"
 #include "TravelModel.h"
 #include "VariableOrderNetworkBuilder.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,18 +34,6 @@ NetworkSummary summarize(const std::string& name, const std::vector<Trajectory>&
     return s;
 }
 
-// The files of the data set that are there already.
-std::vector<std::string> existingFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> found;
-    for (const std::string& path : paths) {
-        std::error_code ec;
-        if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
-            found.push_back(path);
-        }
-    }
-    return found;
-}
-
 std::string refusalToReplace(const std::string& dataRoot, const std::vector<std::string>& existing) {
     std::string files = existing.front();
     if (existing.size() > 1) {
@@ -56,32 +44,46 @@ std::string refusalToReplace(const std::string& dataRoot, const std::vector<std:
            "); nothing was written. To replace it, run again with --replace.";
 }
 
-// Writes every file whole, and replaces the existing ones only when all of them could be written:
-// a data set of new and old files mixed would load as one. The files take their names in the
-// order given, so the last one's presence says the set is complete.
-bool writeAllOrNothing(const std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
-    std::vector<std::unique_ptr<CacheFileWriter>> writers;
-    for (const auto& [path, text] : files) {
-        writers.push_back(std::make_unique<CacheFileWriter>(
-            path, [&error](const std::string& failed, const std::string& cause) {
-                error = "cannot write " + failed + ": " + cause;
-            }));
-        if (!writers.back()->prepare(text)) {
-            return false;
-        }
+// In the order in which the files take their names. Last: run.sh takes a region table as the sign
+// of a complete data set.
+std::vector<std::string> dataSetPaths(const fs::path& cityDir, const fs::path& networkDir,
+                                      const std::vector<std::string>& networkFiles) {
+    std::vector<std::string> paths = {(cityDir / "nybb.txt").string(), (networkDir / "meta.json").string(),
+                                      (networkDir / "avg-network-honodes.csv").string()};
+    for (const std::string& file : networkFiles) {
+        paths.push_back((networkDir / file).string());
     }
-    for (const auto& writer : writers) {
-        if (!writer->commit()) {
-            return false;
-        }
+    paths.push_back((cityDir / "NYCPOI.csv").string());
+    return paths;
+}
+
+// The texts of the files of dataSetPaths, in its order.
+std::vector<std::string> dataSetTexts(const CityGeography& city, const std::vector<TaxiRegion>& regions,
+                                      const std::vector<std::string>& networkFiles,
+                                      const std::vector<VariableOrderNetwork>& networks,
+                                      const std::vector<PlacePath>& allNodes, const NodeLayout& layout) {
+    std::vector<std::string> texts = {TaxiDataWriter::boroughOutlinesText(city),
+                                      TaxiDataWriter::metaText(networkFiles),
+                                      TaxiDataWriter::nodeAttributesText(allNodes, layout)};
+    for (const VariableOrderNetwork& network : networks) {
+        texts.push_back(TaxiDataWriter::networkText(network));
     }
-    return true;
+    texts.push_back(TaxiDataWriter::regionsText(regions, city));
+    return texts;
+}
+
+// The application keeps the average network and the edge bundles of the last data set it loaded
+// beside the networks; they describe the old networks, so a new data set drops them.
+DataSetReplacement replacementOf(const std::vector<std::string>& paths, const fs::path& cityDir,
+                                 const fs::path& networkDir) {
+    return DataSetReplacement(
+        paths, (cityDir / ".moxview-datagen-unfinished").string(),
+        {(networkDir / "avg_network.csv").string(), (networkDir / "avg_network.edge_bundle").string()});
 }
 
 }  // namespace
 
 bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) const {
-    namespace fs = std::filesystem;
     const fs::path cityDir = fs::path(options.dataRoot) / "NYC-data";
     const fs::path networkDir = cityDir / "Jul_Aug";
 
@@ -94,22 +96,16 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
     const std::vector<TaxiRegion> regions = RegionPlacer(city).place(placementRandom);
     const std::vector<WeekProfile> weeks = TaxiCalendar::julyAugust(regions);
 
-    const std::string regionFile = (cityDir / "NYCPOI.csv").string();
-    const std::string outlineFile = (cityDir / "nybb.txt").string();
-    const std::string metaFile = (networkDir / "meta.json").string();
-    const std::string attributeFile = (networkDir / "avg-network-honodes.csv").string();
-    std::vector<std::string> networkFiles, networkPaths;
+    std::vector<std::string> networkFiles;
     for (const WeekProfile& week : weeks) {
         networkFiles.push_back(week.name + ".csv");
-        networkPaths.push_back((networkDir / networkFiles.back()).string());
     }
-    std::vector<std::string> paths = {outlineFile, metaFile, attributeFile};
-    paths.insert(paths.end(), networkPaths.begin(), networkPaths.end());
-    // Last: run.sh takes a region table as the sign of a complete data set.
-    paths.push_back(regionFile);
+    const std::vector<std::string> paths = dataSetPaths(cityDir, networkDir, networkFiles);
+    const DataSetReplacement replacement = replacementOf(paths, cityDir, networkDir);
+    replacement.removeStaleTemporaries();
     // The folder may hold a data set of the user's own, which is not ours to overwrite unasked.
-    const std::vector<std::string> existing = existingFiles(paths);
-    if (!existing.empty() && !options.replace) {
+    const std::vector<std::string> existing = replacement.existingFiles();
+    if (!existing.empty() && !options.replace && !replacement.isUnfinished()) {
         error = refusalToReplace(options.dataRoot, existing);
         return false;
     }
@@ -139,25 +135,10 @@ bool TaxiDataGenerator::run(GenerationSummary& summary, std::string& error) cons
     const std::vector<PlacePath> allNodes = TaxiDataWriter::nodesInFileOrder(networks);
     summary.groups = layout.numGroups();
     summary.datasetNodes = int(allNodes.size());
-
-    std::vector<std::pair<std::string, std::string>> files = {
-        {outlineFile, TaxiDataWriter::boroughOutlinesText(city)},
-        {metaFile, TaxiDataWriter::metaText(networkFiles)},
-        {attributeFile, TaxiDataWriter::nodeAttributesText(allNodes, layout)}};
-    for (size_t w = 0; w < networks.size(); ++w) {
-        files.emplace_back(networkPaths[w], TaxiDataWriter::networkText(networks[w]));
-    }
-    files.emplace_back(regionFile, TaxiDataWriter::regionsText(regions, city));
-    if (!writeAllOrNothing(files, error)) {
+    if (!replacement.replace(dataSetTexts(city, regions, networkFiles, networks, allNodes, layout),
+                             summary.removedFiles, error, observeChange)) {
         return false;
     }
     summary.files = paths;
-    // The application keeps the average network and the edge bundles of the last data set it
-    // loaded beside the networks; they describe the old networks, so a new data set drops them.
-    for (const char* cache : {"avg_network.csv", "avg_network.edge_bundle"}) {
-        if (fs::remove(networkDir / cache, ec)) {
-            summary.removedFiles.push_back((networkDir / cache).string());
-        }
-    }
     return true;
 }

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "DataSetReplacement.h"
 
 struct GeneratorOptions {
     std::string dataRoot;
@@ -39,17 +42,21 @@ struct GenerationSummary {
 
 class TaxiDataGenerator {
 public:
-    explicit TaxiDataGenerator(const GeneratorOptions& options) : options(options) {}
+    explicit TaxiDataGenerator(
+        const GeneratorOptions& options,
+        DataSetReplacement::ChangeObserver observeChange = [](const std::string&) {})
+        : options(options), observeChange(std::move(observeChange)) {}
 
-    // Writes every file, or none: without options.replace, none when any of them is there already;
-    // when one cannot be written, none is replaced. On failure returns false with a message in
-    // error.
+    // Writes every file, or none: without options.replace, none when any of them is there already,
+    // unless a run that was stopped while it replaced them left them; when one cannot be written,
+    // none is replaced. On failure returns false with a message in error.
     bool run(GenerationSummary& summary, std::string& error) const;
 
     static constexpr int numGroups = 16;
 
 private:
     GeneratorOptions options;
+    DataSetReplacement::ChangeObserver observeChange;
 };
 
 #endif
