@@ -159,3 +159,17 @@ TEST_F(BMPWriting, ADeviceIsRefusedWithTheReason) {
         EXPECT_TRUE(fs::is_character_file(device));
     }
 }
+
+// A name of the longest lengths the file system takes is saved like any other.
+TEST_F(BMPWriting, SavesUnderAVeryLongName) {
+    writeFile("dummy.bmp", templateBytes());
+    const std::string name = std::string(246, 's') + ".bmp";  // 250 bytes
+    const std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0x40);
+    MessageCapture output;
+    EXPECT_TRUE(writeBMP(name.c_str(), 2, 2, rows));
+    EXPECT_EQ(output.take(), "");
+    const std::vector<unsigned char> bytes = readAll(name);
+    ASSERT_EQ(bytes.size(), 54u + rows.size());
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 54, bytes.end()), rows);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.dir), fs::directory_iterator()), 2);
+}
