@@ -44,6 +44,14 @@ std::string nameOf(const std::string& path) {
     return path.substr(folderOf(path).size());
 }
 
+// The folder as the user would type it: without the closing "/", except for the root.
+std::string folderForMessage(const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (folder.empty())
+        return "the working folder";
+    return "its folder " + (folder == "/" ? folder : folder.substr(0, folder.size() - 1));
+}
+
 // The longest file name the folder's file system takes; no more than a directory entry can hold.
 size_t nameLimitOf(const std::string& folder) {
     const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
@@ -244,7 +252,7 @@ bool CacheFileWriter::createTemporary() {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return fail(errno);
+            return failToCreate(errno);
         }
         // A file system without locks leaves the file unlocked, and then no other writer can take it
         // either. Another writer's removal of stale files may have come between the creation and
@@ -266,6 +274,14 @@ bool CacheFileWriter::createTemporary() {
         return true;
     }
     return fail(EEXIST);
+}
+
+// The file itself may well be writable: what failed is a new entry in its folder, so the message
+// names the folder, where the user has to look.
+bool CacheFileWriter::failToCreate(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return fail(folderForMessage(target) + " cannot be written (" + systemWords(error) + ")");
+    return fail(error);
 }
 
 bool CacheFileWriter::writeChunks(std::initializer_list<Chunk> chunks) {

@@ -29,7 +29,8 @@ public:
         size_t size;
     };
 
-    // A failure prints "Cannot write PATH: REASON" on one line.
+    // A failure prints "Cannot write PATH: REASON" on one line. When the folder takes no new file,
+    // REASON names the folder, as the file itself may well be writable.
     explicit CacheFileWriter(std::string path);
     CacheFileWriter(std::string path, FailureReporter reportFailure);
     // Removes the temporary file unless it became the target.
@@ -55,6 +56,7 @@ public:
 private:
     bool findTarget();
     bool createTemporary();
+    bool failToCreate(int error);
     bool writeChunks(std::initializer_list<Chunk> chunks);
     bool closeTemporary();
     bool renameOverTarget();

@@ -11,12 +11,14 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Diagnostics.h"
 #include "FileSizeLimit.h"
 #include "KilledWriter.h"
+#include "PlainUser.h"
 #include "TempFolder.h"
 
 namespace {
@@ -244,6 +246,24 @@ TEST(CacheFileWriter, WritesNamesUpToTheFileSystemsLimit) {
         EXPECT_EQ(folder.read(first), "newer\n");
         EXPECT_EQ(folder.entryNames(), (Names{leftBySecond[0], first, second}));
     }
+}
+
+// A folder that takes no new file is named as the cause, not the file, which its owner sees is
+// writable; the file keeps its bytes.
+TEST(CacheFileWriter, AFolderThatTakesNoNewFileIsNamed) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    folder.write("locked/cache.csv", "old\n");
+    std::string const cache = folder.path() + "locked/cache.csv";
+    FolderWithoutNewFiles locked(folder.path() + "locked", cache);
+    std::optional<std::string> const output =
+        messagesAsPlainUser([&cache] { CacheFileWriter(cache).write("new\n"); });
+    if (!output)
+        GTEST_SKIP() << "no process that permission bits bind could be started";
+    EXPECT_EQ(*output, "Cannot write " + cache + ": its folder " + folder.path() +
+                           "locked cannot be written (Permission denied)\n");
+    EXPECT_EQ(folder.read("locked/cache.csv"), "old\n");
+    EXPECT_EQ(folder.entryNames(), (Names{"locked"}));
 }
 
 // A program this one starts must not inherit the hold on a temporary file: the file would pass for
