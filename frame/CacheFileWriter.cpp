@@ -9,7 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,8 @@ namespace {
 
 // As many links as the system itself follows before it gives up with ELOOP.
 const int kMaxLinks = 40;
+const int kMaxAttempts = 100;
+const char* const kProgramTag = ".moxview-";
 const char* const kTemporarySuffix = ".tmp";
 
 void printCannotWrite(const std::string& path, const std::string& cause) {
@@ -39,17 +44,58 @@ std::string nameOf(const std::string& path) {
     return path.substr(folderOf(path).size());
 }
 
-// Hidden, so that a file left by a killed process does not pass for data; the process id and the
-// counter keep writers of the same file apart. Only names of exactly this form are ever removed as
-// stale: "." NAME "." PID "-" N ".tmp".
-std::string temporaryNamePrefix(const std::string& name) {
-    return "." + name + ".";
+// The folder as the user would type it: without the closing "/", except for the root.
+std::string folderForMessage(const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (folder.empty())
+        return "the working folder";
+    return "its folder " + (folder == "/" ? folder : folder.substr(0, folder.size() - 1));
 }
 
-// Beside the target, so that the rename stays within one file system.
-std::string temporaryPathFor(const std::string& target, const int& attempt) {
-    return folderOf(target) + temporaryNamePrefix(nameOf(target)) + std::to_string(getpid()) + "-" +
-           std::to_string(attempt) + kTemporarySuffix;
+// The longest file name the folder's file system takes; no more than a directory entry can hold.
+size_t nameLimitOf(const std::string& folder) {
+    const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 && limit < NAME_MAX ? size_t(limit) : size_t(NAME_MAX);
+}
+
+// 64-bit FNV-1a: fixed by its definition, so that every run of the program names the temporary
+// files of one target alike.
+std::string nameDigest(const std::string& name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The first bytes of the name, at most limit of them and never part of a UTF-8 character.
+std::string leadingPart(const std::string& name, size_t limit) {
+    if (name.size() <= limit)
+        return name;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut);
+}
+
+// A temporary file is named "." NAME ".moxview-" DIGEST "." PID "-" N ".tmp": hidden, so that one
+// left by a killed process does not pass for data; the program's tag and the digest of the whole
+// target name, which no file of the user's plausibly has, so that only the program's own files are
+// ever removed as stale; the process id and the counter keep writers of the same file apart. NAME
+// is the target's name, cut short where the whole would pass the file system's limit on names;
+// the digest still tells apart two targets whose long names begin alike.
+std::string temporaryNameStem(const std::string& name, const std::string& folder) {
+    const size_t pidDigits = std::numeric_limits<pid_t>::digits10 + 1;
+    const size_t attemptDigits = std::to_string(kMaxAttempts - 1).size();
+    const std::string digest = nameDigest(name);
+    const size_t fixedBytes = 1 + std::strlen(kProgramTag) + digest.size() + 1 + pidDigits + 1 +
+                              attemptDigits + std::strlen(kTemporarySuffix);
+    const size_t limit = nameLimitOf(folder);
+    const size_t nameBytes = limit > fixedBytes ? limit - fixedBytes : 0;
+    return "." + leadingPart(name, nameBytes) + kProgramTag + digest + ".";
 }
 
 bool allDigits(const std::string& text) {
@@ -62,13 +108,12 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
-bool isTemporaryNameOf(const std::string& entry, const std::string& name) {
-    const std::string prefix = temporaryNamePrefix(name);
+bool isTemporaryNameOf(const std::string& entry, const std::string& stem) {
     const size_t suffixLength = std::strlen(kTemporarySuffix);
-    if (entry.size() <= prefix.size() + suffixLength || entry.compare(0, prefix.size(), prefix) != 0 ||
+    if (entry.size() <= stem.size() + suffixLength || entry.compare(0, stem.size(), stem) != 0 ||
         entry.compare(entry.size() - suffixLength, suffixLength, kTemporarySuffix) != 0)
         return false;
-    const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffixLength);
+    const std::string middle = entry.substr(stem.size(), entry.size() - stem.size() - suffixLength);
     const size_t dash = middle.find('-');
     return dash != std::string::npos && allDigits(middle.substr(0, dash)) &&
            allDigits(middle.substr(dash + 1));
@@ -78,23 +123,27 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the descriptor still holds the file the name gives.
-bool stillNamedBy(int fd, const std::string& name) {
+// Whether the descriptor still holds the file that the name, read from the folder, gives.
+bool stillNamedBy(int fd, int folder, const char* name) {
     struct stat opened, named;
-    return fstat(fd, &opened) == 0 && opened.st_nlink > 0 && lstat(name.c_str(), &named) == 0 &&
-           sameFile(opened, named);
+    return fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
+           fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named);
 }
 
 // A writer holds its temporary file's lock from just after it created the file until the file has
 // its final name; so a lock taken at once, on the file the name still gives, means its writer is gone.
-void removeIfStale(const std::string& temporary) {
-    const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Every step reads the name from the one descriptor of the folder, so a folder renamed or replaced
+// meanwhile cannot send the removal elsewhere, and the name is checked against the locked file right
+// before it goes. A removal by name cannot be tied to a descriptor, though: a file that another
+// program renames onto the name in the instant between that check and the removal is still removed.
+void removeIfStale(int folder, const char* name) {
+    const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        stillNamedBy(fd, temporary))
-        unlink(temporary.c_str());
+        stillNamedBy(fd, folder, name))
+        unlinkat(folder, name, 0);
     close(fd);
 }
 
@@ -189,9 +238,12 @@ bool CacheFileWriter::findTarget() {
 }
 
 bool CacheFileWriter::createTemporary() {
-    const int maxAttempts = 100;
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        const std::string candidate = temporaryPathFor(target, attempt);
+    // Beside the target, so that the rename stays within one file system.
+    const std::string folder = folderOf(target);
+    const std::string stem =
+        folder + temporaryNameStem(nameOf(target), folder) + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        const std::string candidate = stem + std::to_string(attempt) + kTemporarySuffix;
         // Never opens a file that exists, so no other writer's file is taken over. A new file gets the
         // permissions of any new file; one that replaces a file is readable by its owner alone until
         // it has the permissions of the file it replaces.
@@ -200,20 +252,21 @@ bool CacheFileWriter::createTemporary() {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return fail(errno);
+            return failToCreate(errno);
         }
         // A file system without locks leaves the file unlocked, and then no other writer can take it
         // either. Another writer's removal of stale files may have come between the creation and
         // the lock: then the name is no longer this file's and another one is taken.
         while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
-        if (!stillNamedBy(fd, candidate)) {
+        if (!stillNamedBy(fd, AT_FDCWD, candidate.c_str())) {
             close(fd);
             continue;
         }
         file = fd;
         temporaryPath = candidate;
-        lock = dup(fd);
+        // Not inherited by a program this one starts: its lock would outlive a killed writer there.
+        lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (lock < 0)
             return fail(errno);
         if (targetExists)
@@ -221,6 +274,14 @@ bool CacheFileWriter::createTemporary() {
         return true;
     }
     return fail(EEXIST);
+}
+
+// The file itself may well be writable: what failed is a new entry in its folder, so the message
+// names the folder, where the user has to look.
+bool CacheFileWriter::failToCreate(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return fail(folderForMessage(target) + " cannot be written (" + systemWords(error) + ")");
+    return fail(error);
 }
 
 bool CacheFileWriter::writeChunks(std::initializer_list<Chunk> chunks) {
@@ -274,18 +335,23 @@ bool CacheFileWriter::fail(const std::string& cause) {
 
 void removeStaleTemporaries(const std::string& path) {
     const std::string folder = folderOf(path);
-    const std::string name = nameOf(path);
-    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
-    if (entries == nullptr)
+    const std::string stem = temporaryNameStem(nameOf(path), folder);
+    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
         return;
+    DIR* entries = fdopendir(folderFd);
+    if (entries == nullptr) {
+        close(folderFd);
+        return;
+    }
     std::vector<std::string> stale;
     while (const dirent* entry = readdir(entries)) {
-        if (isTemporaryNameOf(entry->d_name, name))
-            stale.push_back(folder + entry->d_name);
+        if (isTemporaryNameOf(entry->d_name, stem))
+            stale.push_back(entry->d_name);
     }
-    closedir(entries);
     for (const std::string& temporary : stale)
-        removeIfStale(temporary);
+        removeIfStale(dirfd(entries), temporary.c_str());
+    closedir(entries);
 }
 
 void reportCannotWrite(const std::string& path, int error) {

@@ -4,9 +4,12 @@
 // the target, every write, the flush to the disk and the close are checked, and only a complete file
 // is renamed over the target.
 //
-// The writer holds an advisory lock on its temporary file until the file has its final name. A
-// temporary file that nobody holds was left by a writer that was killed: the next write of the same
-// file removes it, and never one that another writer still holds.
+// The temporary file's name carries the program's tag and a digest of the target's name, so that no
+// file of the user's is taken for one, and is cut to fit the file system's limit on names, so that
+// any name the target may have can be written. The writer holds an advisory lock on its temporary
+// file until the file has its final name. A temporary file that nobody holds was left by a writer
+// that was killed: the next write of the same file removes it, and never one that another writer
+// still holds.
 #ifndef MOXVIEW_CACHE_FILE_WRITER_H
 #define MOXVIEW_CACHE_FILE_WRITER_H
 
@@ -26,7 +29,8 @@ public:
         size_t size;
     };
 
-    // A failure prints "Cannot write PATH: REASON" on one line.
+    // A failure prints "Cannot write PATH: REASON" on one line. When the folder takes no new file,
+    // REASON names the folder, as the file itself may well be writable.
     explicit CacheFileWriter(std::string path);
     CacheFileWriter(std::string path, FailureReporter reportFailure);
     // Removes the temporary file unless it became the target.
@@ -52,6 +56,7 @@ public:
 private:
     bool findTarget();
     bool createTemporary();
+    bool failToCreate(int error);
     bool writeChunks(std::initializer_list<Chunk> chunks);
     bool closeTemporary();
     bool renameOverTarget();

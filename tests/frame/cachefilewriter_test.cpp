@@ -8,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QString>
+
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Diagnostics.h"
 #include "FileSizeLimit.h"
+#include "KilledWriter.h"
+#include "PlainUser.h"
 #include "TempFolder.h"
 
 namespace {
@@ -93,16 +99,23 @@ TEST(CacheFileWriter, ReplacesTheFileAndLeavesNothingBesideIt) {
 // and left alone.
 TEST(CacheFileWriter, ATemporaryNameThatIsTakenIsLeftAlone) {
     TempFolder folder;
-    std::string const taken = ".cache.csv." + std::to_string(getpid()) + "-0.tmp";
-    folder.write(taken, "another writer's\n");
-    LockHolder writerAtWork(folder.path() + taken);
+    std::string const cache = folder.path() + "cache.csv";
+    Names taken;
+    {
+        CacheFileWriter first(cache);  // shows the name this process takes first
+        ASSERT_TRUE(first.prepare("first\n"));
+        taken = folder.entryNames();
+    }
+    ASSERT_EQ(taken.size(), 1u);
+    folder.write(taken[0], "another writer's\n");
+    LockHolder writerAtWork(folder.path() + taken[0]);
     MessageCapture output;
-    EXPECT_TRUE(CacheFileWriter(folder.path() + "cache.csv").write("mine\n"));
+    EXPECT_TRUE(CacheFileWriter(cache).write("mine\n"));
 
     EXPECT_EQ(output.take(), "");
     EXPECT_EQ(folder.read("cache.csv"), "mine\n");
-    EXPECT_EQ(folder.read(taken), "another writer's\n");
-    EXPECT_EQ(folder.entryNames(), (Names{taken, "cache.csv"}));
+    EXPECT_EQ(folder.read(taken[0]), "another writer's\n");
+    EXPECT_EQ(folder.entryNames(), (Names{taken[0], "cache.csv"}));
 }
 
 // A disk that fills up part-way: the file keeps what it had, or stays missing, never a part.
@@ -150,25 +163,32 @@ TEST(CacheFileWriter, APlaceThatCannotTakeTheFileIsNamedWithTheReason) {
 }
 
 // A write killed before it was done leaves its temporary file; the next write of the same file
-// removes it, but neither a temporary file that a running writer holds nor anything else.
+// removes it, but neither a temporary file that a running writer holds nor anything else: not the
+// user's own files that look alike, nor those of another file.
 TEST(CacheFileWriter, RemovesTheTemporaryFilesOfKilledWritersOnly) {
     TempFolder folder;
-    Names const stale = {".cache.csv.1-0.tmp", ".cache.csv.4194304-12.tmp"};
+    Names const left = temporariesOfKilledWriters(folder.path() + "cache.csv", "cut short", 3);
+    ASSERT_EQ(left.size(), 3u);
+    Names const stale = {left[0], left[1]};
+    std::string const held = left[2];
+    // The writer's name up to its process id and counter, "-N.tmp"; and one of another file.
+    std::string const stem = held.substr(0, held.rfind('.', held.size() - 5) + 1);
+    std::string otherDigest = stem;
+    otherDigest[otherDigest.size() - 2] = otherDigest[otherDigest.size() - 2] == '0' ? '1' : '0';
+    Names const otherFiles =
+        temporariesOfKilledWriters(folder.path() + "other.csv", "not a temporary of this cache");
+    ASSERT_EQ(otherFiles.size(), 1u);
     Names const others = {
-        ".cache.csv.12-0.tmp.bak", ".cache.csv.1x-0.tmp", ".cache.csv.12.tmp",    ".cache.csv.-0.tmp",
-        "cache.csv.12-0.tmp",      ".other.csv.12-0.tmp", ".cache.csv.12-0.tmp~",
+        ".cache.csv.2024-01.tmp", ".cache.csv.12-0.tmp", held + ".bak",   held + "~",
+        held.substr(1),           stem + "1x-0.tmp",     stem + "12.tmp", stem + "-0.tmp",
+        otherDigest + "12-0.tmp",
     };
-    for (std::string const& name : stale)
-        folder.write(name, "cut short");
     for (std::string const& name : others)
         folder.write(name, "not a temporary of this cache");
-    std::string const held = ".cache.csv.77-0.tmp";
-    folder.write(held, "being written");
     // A folder and a link of the pattern are no writer's files either.
-    folder.write(".cache.csv.13-0.tmp/inside", "kept");
+    folder.write(stem + "13-0.tmp/inside", "kept");
     folder.write("elsewhere", "kept");
-    ASSERT_EQ(symlink((folder.path() + "elsewhere").c_str(), (folder.path() + ".cache.csv.14-0.tmp").c_str()),
-              0);
+    ASSERT_EQ(symlink((folder.path() + "elsewhere").c_str(), (folder.path() + stem + "14-0.tmp").c_str()), 0);
 
     MessageCapture output;
     {
@@ -181,10 +201,89 @@ TEST(CacheFileWriter, RemovesTheTemporaryFilesOfKilledWritersOnly) {
         EXPECT_FALSE(folder.exists(name)) << name;
     for (std::string const& name : others)
         EXPECT_EQ(folder.read(name), "not a temporary of this cache") << name;
-    EXPECT_EQ(folder.read(held), "being written");
-    EXPECT_EQ(folder.read(".cache.csv.13-0.tmp/inside"), "kept");
-    EXPECT_EQ(folder.read(".cache.csv.14-0.tmp"), "kept");
+    EXPECT_EQ(folder.read(otherFiles[0]), "not a temporary of this cache");
+    EXPECT_EQ(folder.read(held), "cut short");
+    EXPECT_EQ(folder.read(stem + "13-0.tmp/inside"), "kept");
+    EXPECT_EQ(folder.read(stem + "14-0.tmp"), "kept");
     EXPECT_EQ(folder.read("elsewhere"), "kept");
+}
+
+// Any name the file system takes can be written, also one too long to take a temporary file's
+// additions whole; and two such names that begin alike keep their temporary files apart.
+TEST(CacheFileWriter, WritesNamesUpToTheFileSystemsLimit) {
+    std::string wide;
+    for (int i = 0; i < 84; ++i)
+        wide += "\u65e5";  // three bytes each
+    struct Case {
+        char const* name;
+        std::string stem;  // the names are the stem and one more letter
+    };
+    std::vector<Case> const cases = {
+        {"250 bytes", std::string(249, 'n')},
+        {"255 bytes", std::string(254, 'n')},
+        {"255 bytes, mostly characters of three bytes", wide + "xy"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::string const first = c.stem + "a", second = c.stem + "b";
+        folder.write(first, "old\n");
+        MessageCapture output;
+        ASSERT_TRUE(CacheFileWriter(folder.path() + first).write("new\n")) << output.take();
+        ASSERT_TRUE(CacheFileWriter(folder.path() + second).write("new\n")) << output.take();
+        EXPECT_EQ(output.take(), "");
+        EXPECT_EQ(folder.read(first), "new\n");
+        EXPECT_EQ(folder.entryNames(), (Names{first, second}));
+
+        Names const leftByFirst = temporariesOfKilledWriters(folder.path() + first, "cut short");
+        Names const leftBySecond = temporariesOfKilledWriters(folder.path() + second, "cut short");
+        ASSERT_EQ(leftByFirst.size(), 1u);
+        ASSERT_EQ(leftBySecond.size(), 1u);
+        // A shortened name keeps its characters whole.
+        EXPECT_EQ(QString::fromUtf8(leftByFirst[0].c_str()).toStdString(), leftByFirst[0]);
+        EXPECT_TRUE(CacheFileWriter(folder.path() + first).write("newer\n"));
+        EXPECT_EQ(output.take(), "");
+        EXPECT_EQ(folder.read(first), "newer\n");
+        EXPECT_EQ(folder.entryNames(), (Names{leftBySecond[0], first, second}));
+    }
+}
+
+// A folder that takes no new file is named as the cause, not the file, which its owner sees is
+// writable; the file keeps its bytes.
+TEST(CacheFileWriter, AFolderThatTakesNoNewFileIsNamed) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    folder.write("locked/cache.csv", "old\n");
+    std::string const cache = folder.path() + "locked/cache.csv";
+    FolderWithoutNewFiles locked(folder.path() + "locked", cache);
+    std::optional<std::string> const output =
+        messagesAsPlainUser([&cache] { CacheFileWriter(cache).write("new\n"); });
+    if (!output)
+        GTEST_SKIP() << "no process that permission bits bind could be started";
+    EXPECT_EQ(*output, "Cannot write " + cache + ": its folder " + folder.path() +
+                           "locked cannot be written (Permission denied)\n");
+    EXPECT_EQ(folder.read("locked/cache.csv"), "old\n");
+    EXPECT_EQ(folder.entryNames(), (Names{"locked"}));
+}
+
+// A program this one starts must not inherit the hold on a temporary file: the file would pass for
+// one still being written for as long as that program runs, also after this one was killed.
+TEST(CacheFileWriter, ProgramsItStartsDoNotInheritItsFiles) {
+    TempFolder folder;
+    CacheFileWriter writer(folder.path() + "cache.csv");
+    ASSERT_TRUE(writer.prepare("text\n"));
+    Names const temporary = folder.entryNames();
+    ASSERT_EQ(temporary.size(), 1u);
+    int held = 0;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (!std::filesystem::equivalent(entry.path(), folder.path() + temporary[0], error) || error)
+            continue;
+        ++held;
+        int const fd = std::stoi(entry.path().filename().string());
+        EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+    }
+    EXPECT_GT(held, 0);
 }
 
 // Two programs started together write the same cache, and each removes what it takes for another's

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Diagnostics.h"
 #include "FileSizeLimit.h"
 #include "ImageSaving.h"
+#include "PlainUser.h"
 
 namespace fs = std::filesystem;
 
@@ -158,4 +160,38 @@ TEST_F(BMPWriting, ADeviceIsRefusedWithTheReason) {
         EXPECT_EQ(output.take(), "can't write file \"" + device + "\": it is not a regular file\n");
         EXPECT_TRUE(fs::is_character_file(device));
     }
+}
+
+// A name of the longest lengths the file system takes is saved like any other.
+TEST_F(BMPWriting, SavesUnderAVeryLongName) {
+    writeFile("dummy.bmp", templateBytes());
+    const std::string name = std::string(246, 's') + ".bmp";  // 250 bytes
+    const std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0x40);
+    MessageCapture output;
+    EXPECT_TRUE(writeBMP(name.c_str(), 2, 2, rows));
+    EXPECT_EQ(output.take(), "");
+    const std::vector<unsigned char> bytes = readAll(name);
+    ASSERT_EQ(bytes.size(), 54u + rows.size());
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 54, bytes.end()), rows);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.dir), fs::directory_iterator()), 2);
+}
+
+// An image that replaces a file the user may write, in a folder that takes no new file: the message
+// names the folder, where the user has to look, and the file keeps its bytes.
+TEST_F(BMPWriting, AFolderThatTakesNoNewFileIsNamed) {
+    writeFile("dummy.bmp", templateBytes());
+    fs::create_directory("locked");
+    const std::vector<unsigned char> kept(100, 0x55);
+    writeFile("locked/shot.bmp", kept);
+    FolderWithoutNewFiles locked("locked", "locked/shot.bmp");
+    const std::vector<unsigned char> rows(size_t(bmpRowBytes(2)) * 2, 0x40);
+    const std::optional<std::string> output =
+        messagesAsPlainUser([&rows] { writeBMP("locked/shot.bmp", 2, 2, rows); });
+    if (!output)
+        GTEST_SKIP() << "no process that permission bits bind could be started";
+    EXPECT_EQ(
+        *output,
+        "can't write file \"locked/shot.bmp\": its folder locked cannot be written (Permission denied)\n");
+    EXPECT_EQ(readAll("locked/shot.bmp"), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
 }

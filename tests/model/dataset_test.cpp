@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HighOrderNetworkData.h"
+#include "KilledWriter.h"
 #include "NetworkTestSupport.h"
 #include "PositionedCycle.h"
 #include "StubDataSet.h"
@@ -317,22 +318,27 @@ TEST(DataSetFiles, AverageCountsOnlyTheNetworksHavingAnEdgeAndIsWrittenOnce) {
 }
 
 // A start killed while it wrote the average left its temporary file; the next start removes it,
-// also when the average itself is whole and need not be written again.
+// also when the average itself is whole and need not be written again, but not the user's own files
+// beside it, also those named like temporary files.
 TEST(DataSetFiles, TemporaryFilesOfAKilledStartAreRemovedAtTheNextStart) {
     TempFolder folder;
     folder.write("a.csv", "1,2,1\n2,3,4\n");
     loadListed(folder, {"a.csv"});
     ASSERT_TRUE(folder.exists("avg_network.csv"));
-    folder.write(".avg_network.csv.999999-0.tmp", "1,2,1\n");
-    folder.write(".avg_network.csv.999999-1.tmp", "");
-    folder.write(".avg_network.csv.notes", "kept");
+    std::vector<std::string> const left =
+        temporariesOfKilledWriters(folder.path() + "avg_network.csv", "1,2,1\n", 2);
+    ASSERT_EQ(left.size(), 2u);
+    std::vector<std::string> const users = {".avg_network.csv.notes", ".avg_network.csv.2024-01.tmp"};
+    for (std::string const& name : users)
+        folder.write(name, "kept");
 
     std::string output;
     loadListed(folder, {"a.csv"}, &output);
     EXPECT_EQ(output.find("Fail. Generating"), std::string::npos) << output;
-    EXPECT_FALSE(folder.exists(".avg_network.csv.999999-0.tmp"));
-    EXPECT_FALSE(folder.exists(".avg_network.csv.999999-1.tmp"));
-    EXPECT_TRUE(folder.exists(".avg_network.csv.notes"));
+    for (std::string const& name : left)
+        EXPECT_FALSE(folder.exists(name)) << name;
+    for (std::string const& name : users)
+        EXPECT_EQ(folder.read(name), "kept") << name;
 }
 
 // The average network of a.csv and b.csv below, as written: nodes [1], [2], [3] and [2, 3].

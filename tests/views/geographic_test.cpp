@@ -19,6 +19,7 @@
 #include "Diagnostics.h"
 #include "FileSizeLimit.h"
 #include "HighOrderNetwork.h"
+#include "KilledWriter.h"
 #include "StubDataSet.h"
 
 namespace {
@@ -236,15 +237,16 @@ TEST_F(GeographicTest, CacheIsWrittenOnceAndReadBackAsStored) {
 }
 
 // A start killed while it wrote the cache left its temporary file; the next start removes it, also
-// when the cache itself is whole and is only read.
+// when the cache itself is whole and is only read, but not the user's own files beside it.
 TEST_F(GeographicTest, TemporaryFilesOfAKilledStartAreRemovedAtTheNextStart) {
     startUp(*view);
-    write(".bundles.edge_bundle.999999-0.tmp", "3\n");
+    ASSERT_EQ(temporariesOfKilledWriters(path("bundles.edge_bundle"), "3\n").size(), 1u);
     write(".bundles.edge_bundle.notes", "kept");
+    write(".bundles.edge_bundle.2024-01.tmp", "kept");
     View second(0, 0, 600, 360, uniqueName());
     EXPECT_EQ(startUp(second), "");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({".bundles.edge_bundle.notes", "bundles.edge_bundle"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(", ").toStdString(),
+              ".bundles.edge_bundle.2024-01.tmp, .bundles.edge_bundle.notes, bundles.edge_bundle");
 }
 
 // A cache of other data is not drawn: the bundles are built again and the file replaced.
