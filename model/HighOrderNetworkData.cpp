@@ -142,8 +142,9 @@ bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std:
 void reportAbnormalDistributions(HighOrderNetwork const& network, std::string const& path) {
     std::set<int> const& abnormal = network.getAbnormalDistributionNodes();
     if (!abnormal.empty())
-        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n", path.c_str(),
-                     int(abnormal.size()), abnormal.size() == 1 ? "" : "s", *abnormal.begin());
+        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n",
+                     pathForMessage(path).c_str(), int(abnormal.size()), abnormal.size() == 1 ? "" : "s",
+                     *abnormal.begin());
 }
 
 }  // namespace
@@ -175,7 +176,8 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
         // path longer than the system opens names no file, and the message shows the start of its
         // entry only: the entry is text of the meta file, which may be a line of megabytes.
         if (path.size() >= PATH_MAX)
-            printMessage("Fail to read file: %s%s.\n", dir, textForMessage(entries[k]).c_str());
+            printMessage("Fail to read file: %s%s.\n", pathForMessage(dir).c_str(),
+                         textForMessage(entries[k]).c_str());
         else if (readMox(nodeIndex, networkEdges[k], path.c_str()))
             ++numRead;
         networkNames.push_back(shortNetworkName(entries[k]));
@@ -259,7 +261,7 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     if (!readWholeFile(path, text))
         return false;
     if (isBlankText(text)) {
-        printMessage("Empty network file: %s; the network has no edges.\n", path);
+        printMessage("Empty network file: %s; the network has no edges.\n", pathForMessage(path).c_str());
         return true;
     }
 

@@ -237,6 +237,26 @@ TEST(DataSetFiles, MetaEntriesTooLongForAPathAreShortenedInTheMessage) {
     EXPECT_LT(output.size(), 1000u);
 }
 
+// Meta entries are text of a file: a terminal escape or a line feed in one shows escaped in every
+// message that names its file, which neither clears the terminal nor splits the message in two.
+TEST(DataSetFiles, ControlCharactersOfMetaEntriesAreEscapedInMessages) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("\x1b[2J.csv", "1,2,1\n16,2,1\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "\\u001b[2J.csv", "b\\nc.csv"}, &output);
+
+    ASSERT_TRUE(data->isLoaded()) << output;
+    EXPECT_EQ(data->getNetwork(1)->getNumEdges(), 1);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    EXPECT_NE(
+        output.find("Lines of " + folder.path() + "\\x1b[2J.csv skipped: 1 with a node that names no place"),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Fail to read file: " + folder.path() + "b\\x0ac.csv.\n"), std::string::npos)
+        << output;
+}
+
 // With no network file to read the data set would be empty: that is as fatal as a bad meta file.
 TEST(DataSetFiles, NoReadableNetworkFileStopsLoading) {
     for (std::vector<std::string> networks :
