@@ -202,10 +202,9 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
 
 namespace {
 
-// A node text of a network file as far as it has been looked at: whether it starts with an id,
-// whether its ids are valid, and its number once a line with it has been accepted.
+// A node text of a network file as far as it has been looked at: whether it reads as a node of
+// valid ids, and its number once a line with it has been accepted.
 struct NodeText {
-    bool hasId = false;
     bool valid = false;
     int number = -1;
     HighOrderNode node;
@@ -271,8 +270,7 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
         auto [entry, inserted] = seen.try_emplace(nodeText);
         if (inserted) {
             NodeText& parsed = entry->second;
-            parsed.hasId = parseNodeText(nodeText, parsed.node.path);
-            parsed.valid = parsed.hasId && isHONodeValid(parsed.node.path);
+            parsed.valid = parseNodeText(nodeText, parsed.node.path) && isHONodeValid(parsed.node.path);
         }
         return entry->second;
     };
@@ -287,12 +285,16 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     while (lines.next(line)) {
         if (isBlankText(line))
             continue;
-        NodeText& source = lookUp(nextField(line, ','));
-        NodeText& target = lookUp(nextField(line, ','));
+        std::string_view const sourceText = nextField(line, ',');
+        std::string_view const targetText = nextField(line, ',');
+        NodeText& source = lookUp(sourceText);
+        NodeText& target = lookUp(targetText);
         if (!source.valid || !target.valid) {
-            // A line with an id whose node names a place the data set does not have is an edge
-            // lost; one without any id (a header, or ids in quotes) may be one as well.
-            (source.hasId || target.hasId ? unknownPlaces : noNodes).add(lines.lineNumber());
+            // Only a line of two node texts is an edge lost to a place the data set does not have;
+            // any other (a header, ids in quotes, garbage, a second byte-order mark) holds no edge
+            // at all, whatever id a lenient reading finds in it.
+            bool const twoNodes = isNodeText(sourceText) && isNodeText(targetText);
+            (twoNodes ? unknownPlaces : noNodes).add(lines.lineNumber());
             continue;
         }
         float weight = 0.0f;

@@ -251,6 +251,18 @@ bool parseNodeText(std::string_view text, std::vector<int>& ids) {
     return hasId;
 }
 
+bool isNodeText(std::string_view field) {
+    for (;;) {
+        size_t const bar = field.find('|');
+        int id = 0;
+        if (!parseInt(field.substr(0, bar), id))
+            return false;
+        if (bar == std::string_view::npos)
+            return true;
+        field.remove_prefix(bar + 1);
+    }
+}
+
 bool nextCsvField(std::string_view& text, std::string& field) {
     field.clear();
     if (text.empty() || text.front() != '"') {
