@@ -26,7 +26,7 @@ bool readWholeFile(char const* path, std::string& text) {
         text.resize(size_t(file.gcount()));
     } catch (std::exception const&) {
         text.clear();
-        printMessage("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", pathForMessage(path).c_str());
         return false;
     }
     return true;

@@ -38,11 +38,11 @@ bool open_file(std::ifstream& stream, const char* path, const bool& binary) {
     // files (or links to them) are data.
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
-        printMessage("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", pathForMessage(path).c_str());
         return false;
     }
     if (!openStream(stream, path, std::ios_base::in, binary)) {
-        printMessage("Fail to read file: %s.\n", path);
+        printMessage("Fail to read file: %s.\n", pathForMessage(path).c_str());
         return false;
     }
     if (!binary)

@@ -143,8 +143,9 @@ bool parseMetaNetworks(std::string text, std::vector<std::string>& entries, std:
 void reportAbnormalDistributions(HighOrderNetwork const& network, std::string const& path) {
     std::set<int> const& abnormal = network.getAbnormalDistributionNodes();
     if (!abnormal.empty())
-        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n", path.c_str(),
-                     int(abnormal.size()), abnormal.size() == 1 ? "" : "s", *abnormal.begin());
+        printMessage("Err: %s: abnormal distribution at %d node%s (first: Node[%i]).\n",
+                     pathForMessage(path).c_str(), int(abnormal.size()), abnormal.size() == 1 ? "" : "s",
+                     *abnormal.begin());
 }
 
 }  // namespace
@@ -176,7 +177,8 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
         // path longer than the system opens names no file, and the message shows the start of its
         // entry only: the entry is text of the meta file, which may be a line of megabytes.
         if (path.size() >= PATH_MAX)
-            printMessage("Fail to read file: %s%s.\n", dir, textForMessage(entries[k]).c_str());
+            printMessage("Fail to read file: %s%s.\n", pathForMessage(dir).c_str(),
+                         textForMessage(entries[k]).c_str());
         else if (readMox(nodeIndex, networkEdges[k], path.c_str()))
             ++numRead;
         networkNames.push_back(shortNetworkName(entries[k]));
@@ -201,10 +203,9 @@ bool HighOrderNetworkData::readDirectory(char const* dir) {
 
 namespace {
 
-// A node text of a network file as far as it has been looked at: whether it starts with an id,
-// whether its ids are valid, and its number once a line with it has been accepted.
+// A node text of a network file as far as it has been looked at: whether it reads as a node of
+// valid ids, and its number once a line with it has been accepted.
 struct NodeText {
-    bool hasId = false;
     bool valid = false;
     int number = -1;
     HighOrderNode node;
@@ -260,7 +261,7 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     if (!readWholeFile(path, text))
         return false;
     if (isBlankText(text)) {
-        printMessage("Empty network file: %s; the network has no edges.\n", path);
+        printMessage("Empty network file: %s; the network has no edges.\n", pathForMessage(path).c_str());
         return true;
     }
 
@@ -270,8 +271,7 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
         auto [entry, inserted] = seen.try_emplace(nodeText);
         if (inserted) {
             NodeText& parsed = entry->second;
-            parsed.hasId = parseNodeText(nodeText, parsed.node.path);
-            parsed.valid = parsed.hasId && isHONodeValid(parsed.node.path);
+            parsed.valid = parseNodeText(nodeText, parsed.node.path) && isHONodeValid(parsed.node.path);
         }
         return entry->second;
     };
@@ -286,12 +286,16 @@ bool HighOrderNetworkData::readMox(std::map<HighOrderNode, int>& index, std::map
     while (lines.next(line)) {
         if (isBlankText(line))
             continue;
-        NodeText& source = lookUp(nextField(line, ','));
-        NodeText& target = lookUp(nextField(line, ','));
+        std::string_view const sourceText = nextField(line, ',');
+        std::string_view const targetText = nextField(line, ',');
+        NodeText& source = lookUp(sourceText);
+        NodeText& target = lookUp(targetText);
         if (!source.valid || !target.valid) {
-            // A line with an id whose node names a place the data set does not have is an edge
-            // lost; one without any id (a header, or ids in quotes) may be one as well.
-            (source.hasId || target.hasId ? unknownPlaces : noNodes).add(lines.lineNumber());
+            // Only a line of two node texts is an edge lost to a place the data set does not have;
+            // any other (a header, ids in quotes, garbage, a second byte-order mark) holds no edge
+            // at all, whatever id a lenient reading finds in it.
+            bool const twoNodes = isNodeText(sourceText) && isNodeText(targetText);
+            (twoNodes ? unknownPlaces : noNodes).add(lines.lineNumber());
             continue;
         }
         float weight = 0.0f;

@@ -222,7 +222,7 @@ std::string MalformedLines::describe(char const* what) const {
 void MalformedLines::report(char const* path, char const* what, char const* consequence) const {
     if (numLines > 0)
         printMessage("%s in %d line%s of %s (first: line %d); %s.\n", what, numLines,
-                     numLines == 1 ? "" : "s", path, firstLine, consequence);
+                     numLines == 1 ? "" : "s", pathForMessage(path).c_str(), firstLine, consequence);
 }
 
 void reportSkippedLines(char const* path, std::initializer_list<SkippedLineKind> kinds) {
@@ -232,7 +232,7 @@ void reportSkippedLines(char const* path, std::initializer_list<SkippedLineKind>
             parts += (parts.empty() ? "" : "; ") + kind.lines.describe(kind.what);
     }
     if (!parts.empty())
-        printMessage("Lines of %s skipped: %s.\n", path, parts.c_str());
+        printMessage("Lines of %s skipped: %s.\n", pathForMessage(path).c_str(), parts.c_str());
 }
 
 bool parseNodeText(std::string_view text, std::vector<int>& ids) {
@@ -249,6 +249,18 @@ bool parseNodeText(std::string_view text, std::vector<int>& ids) {
     std::reverse(ids.begin(), ids.end());
     ids.push_back(current);
     return hasId;
+}
+
+bool isNodeText(std::string_view field) {
+    for (;;) {
+        size_t const bar = field.find('|');
+        int id = 0;
+        if (!parseInt(field.substr(0, bar), id))
+            return false;
+        if (bar == std::string_view::npos)
+            return true;
+        field.remove_prefix(bar + 1);
+    }
 }
 
 bool nextCsvField(std::string_view& text, std::string& field) {

@@ -96,6 +96,10 @@ bool readTableLines(char const* path, FirstLine firstLine, char const* what, cha
 // non-blank character separates; reading stops at the first id that does not parse, so "40|x"
 // gives [40] and "40|7|" gives [7, 40]; a text without a leading id gives [-1] and false.
 bool parseNodeText(std::string_view text, std::vector<int>& ids);
+// Whether a field is a node text as written: integers separated by "|", each with or without blanks
+// around it. Unlike parseNodeText, which reads a node out of what follows, this tells garbage ("abc",
+// "17|4x", a byte-order mark before the id) from a node whose places may merely be unknown.
+bool isNodeText(std::string_view field);
 
 // Reads one comma-separated field as spreadsheets write them: a field that starts with a double
 // quote runs to the closing quote, commas included, and "" inside it stands for one quote. text is

@@ -92,7 +92,7 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
                  "2,3,\n"
                  "2,3,0\n"
                  "-1|2,3,1\n"       // negative id
-                 "3,x,1\n"          // no place
+                 "3,x,1\n"          // one node only
                  "x,y,3\n"          // no node at all
                  "\"0\",\"6\",1\n"  // ids in quotes
                  "1,2,7\r\n");
@@ -105,13 +105,42 @@ TEST(DataSetFiles, LaterLinesReplaceEarlierOnesAndMalformedLinesAreSkipped) {
     // One line for the file, counting every line but the empty one and the edge kept.
     EXPECT_NE(output.find("Lines of " + folder.path() +
                           "a.csv skipped: 4 with a weight that is missing, not a number, not positive or too "
-                          "large (first: line 5); 3 with a node that names no place of the data set (first: "
-                          "line 4); 3 with no node in the first two fields (first: line 1); 1 replaced by a "
+                          "large (first: line 5); 2 with a node that names no place of the data set (first: "
+                          "line 4); 4 with no node in the first two fields (first: line 1); 1 replaced by a "
                           "later line with the same two nodes (first: line 2).\n"),
               std::string::npos)
         << output;
     // Nodes of skipped lines get no number.
     EXPECT_EQ(data->getNodes().size(), 2u);
+}
+
+// Only a line of two node texts whose places are unknown is an edge of unknown places; a field that is
+// no node text at all, whatever id a lenient reading finds in it, makes a line without nodes.
+TEST(DataSetFiles, LinesWithoutTwoNodeTextsAreLinesWithNoNode) {
+    std::string const noNode = "1 with no node in the first two fields (first: line 2).\n";
+    std::string const unknownPlace = "1 with a node that names no place of the data set (first: line 2).\n";
+    std::string const mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string line;
+        std::string summary;
+    };
+    std::vector<Case> const cases = {
+        {"16,2,1", unknownPlace},         {"3|16,2,1", unknownPlace}, {" 2 | -1 ,2,1", unknownPlace},
+        {"source,target,weight", noNode}, {"abc,2,1", noNode},        {"1,abc,1", noNode},
+        {mark + "3|4,2,1", noNode},       {"3|4x,16,1", noNode},      {"16,abc,1", noNode},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempFolder folder;
+        folder.write("a.csv", "1,2,1\n" + c.line + "\n");
+        std::string output;
+        std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv"}, &output);
+
+        ASSERT_TRUE(data->isLoaded()) << output;
+        EXPECT_EQ(data->getNetworkEdges(0).size(), 1u);
+        EXPECT_NE(output.find("Lines of " + folder.path() + "a.csv skipped: " + c.summary), std::string::npos)
+            << output;
+    }
 }
 
 // A file of many lines over few node pairs keeps one edge per pair, and says how many lines it dropped.
@@ -152,7 +181,7 @@ TEST(DataSetFiles, WeightsWhoseNodeTotalOverflowsAreBadWeights) {
     EXPECT_EQ(pathOf(*data, network->getEdge(0).from), (std::vector<int>{2}));
     EXPECT_NE(
         output.find("a.csv skipped: 4 with a weight that is missing, not a number, not positive or too large "
-                    "(first: line 1); 1 with a node that names no place"),
+                    "(first: line 1); 1 with no node in the first two fields"),
         std::string::npos)
         << output;
     EXPECT_EQ(output.find("abnormal distribution"), std::string::npos) << output;
@@ -238,6 +267,26 @@ TEST(DataSetFiles, MetaEntriesTooLongForAPathAreShortenedInTheMessage) {
               std::string::npos)
         << output.substr(0, 1000);
     EXPECT_LT(output.size(), 1000u);
+}
+
+// Meta entries are text of a file: a terminal escape or a line feed in one shows escaped in every
+// message that names its file, which neither clears the terminal nor splits the message in two.
+TEST(DataSetFiles, ControlCharactersOfMetaEntriesAreEscapedInMessages) {
+    TempFolder folder;
+    folder.write("a.csv", "1,2,1\n");
+    folder.write("\x1b[2J.csv", "1,2,1\n16,2,1\n");
+    std::string output;
+    std::unique_ptr<StubDataSet> data = loadListed(folder, {"a.csv", "\\u001b[2J.csv", "b\\nc.csv"}, &output);
+
+    ASSERT_TRUE(data->isLoaded()) << output;
+    EXPECT_EQ(data->getNetwork(1)->getNumEdges(), 1);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    EXPECT_NE(
+        output.find("Lines of " + folder.path() + "\\x1b[2J.csv skipped: 1 with a node that names no place"),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Fail to read file: " + folder.path() + "b\\x0ac.csv.\n"), std::string::npos)
+        << output;
 }
 
 // With no network file to read the data set would be empty: that is as fatal as a bad meta file.
