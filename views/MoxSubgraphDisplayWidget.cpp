@@ -61,6 +61,7 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       sliderX(0.0f),
       currentNetwork(0),
       compareNetwork(0),
+      pickedNetwork(0),
       sliderDragging(false),
       traceOutdated(false),
       overlay(0),
@@ -948,7 +949,7 @@ void MoxSubgraphDisplayWidget::releaseRight(const MouseEvent& e) {
     focusNode = getMouseOverNode(e.pos);
     if (isTimeSliderClicked(e.pos)) {
         addMenuItem("Compare Network", true, kNoColor);
-        compareNetwork = getNetworkId(e.pos);
+        pickedNetwork = getNetworkId(e.pos);
     }
     if (focusNode < 0) {
         addMenuItem("Reset View", true, kNoColor);
@@ -964,6 +965,7 @@ void MoxSubgraphDisplayWidget::menuCallback(const std::string& text) {
     } else if (text == "Compare Network") {
         if (dataSet == nullptr)
             return;
+        compareNetwork = pickedNetwork;
         dataSet->setNetwork(currentNetwork, compareNetwork);
         followNetworkChange();
     } else {

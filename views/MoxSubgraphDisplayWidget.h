@@ -193,6 +193,9 @@ private:
     float sliderX;
     int currentNetwork;
     int compareNetwork;
+    // The cell under the last right-button release over the slider: the network "Compare Network"
+    // compares with, once it is chosen.
+    int pickedNetwork;
     bool sliderDragging;
     // The front the trace started from, and whether the trace was made on a network that is no
     // longer the current one.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,14 @@ public:
     }
     bool drew(const std::string& text) const { return std::count(texts.begin(), texts.end(), text) > 0; }
     std::vector<std::string> texts;
+    // The frame last painted, whoever asked for it, rows top down.
+    QImage lastFrame;
+
+protected:
+    void paintGL() override {
+        ViewportWidget::paintGL();
+        lastFrame = grabFrameBuffer();
+    }
 };
 
 class SubgraphDisplayTest : public ::testing::Test {
@@ -63,6 +76,39 @@ protected:
     }
     void setOverlay(int choice) {
         DataManager::sharedManager()->setEnumValue(view->getName() + ".Overlay", choice);
+    }
+
+    // Input to the viewport at a point in the view's pixels (the view sits at its lower left).
+    void mouse(QEvent::Type type, const vec2f& p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(p.x, viewport->height() - p.y), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+    // No move between press and release: a right button that moved turns the view and opens no menu.
+    void click(const vec2f& p, Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonPress, p, button, button);
+        mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+    }
+
+    // A right click whose context menu is answered in the menu's own modal run: the entry of that
+    // text is chosen, or with no text the menu is dismissed with Escape.
+    void rightClickAnswering(const vec2f& p, const std::string& entry) {
+        bool answered = false;
+        QTimer answerer;
+        answerer.setInterval(1);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            answerer.stop();
+            answered = true;
+            for (QAction* action : menu->actions())
+                if (action->text().toStdString() == entry)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, entry.empty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        answerer.start();
+        click(p, Qt::RightButton);
+        ASSERT_TRUE(answered) << "no menu opened";
     }
 
     // What one paint draws, as OpenGL's feedback mode reports it in view pixels: the points, and
@@ -402,6 +448,34 @@ TEST_F(SubgraphDisplayTest, NodesWithoutAPositionAreDrawnNowhere) {
             << "node " << id;
         EXPECT_NE(pixel(at), QColor(Qt::white)) << "node " << id;
     }
+}
+
+// The slider shows the network compared with the current one by its name and a marker on its cell,
+// and that network changes only when "Compare Network" is chosen: a right click on another cell
+// whose menu is dismissed leaves both as they were, like the views that still show the comparison.
+TEST_F(SubgraphDisplayTest, SliderNamesTheComparedNetworkOnlyOnceTheComparisonIsChosen) {
+    const vec4f compared = view->getPerceptualColor(0.0f);
+    auto overCell = [&](int k) { return makeVec2f(view->getNetworkTimeSliderWidth(k), kViewHeight - 10.0f); };
+    auto expectComparedWith = [&](int network) {
+        ASSERT_TRUE(data->getMox()->isDifferenceNetwork());
+        paint();
+        for (int k = 1; k < data->getNumNetwork(); ++k) {
+            SCOPED_TRACE("cell " + std::to_string(k));
+            EXPECT_EQ(viewport->drew(data->getMoxName(k)), k == network);
+            // The marker's column down the slider's band.
+            const float x = view->getNetworkTimeSliderWidth(k);
+            const int marker = countTint(viewport->lastFrame, compared, [&](int column, int row) {
+                return std::fabs(column + 0.5f - x) < 2.0f && row < 80;
+            });
+            EXPECT_EQ(marker > 40, k == network) << marker << " pixels";
+        }
+    };
+    rightClickAnswering(overCell(2), "Compare Network");
+    expectComparedWith(2);
+    rightClickAnswering(overCell(1), "");
+    expectComparedWith(2);
+    rightClickAnswering(overCell(1), "Compare Network");
+    expectComparedWith(1);
 }
 
 }  // namespace
