@@ -221,6 +221,9 @@ void MoxSubgraphDisplayWidget::traceFromStart() {
     coveredHONodes.clear();
     histItems.clear();
     selectedHistItem = -1;
+    // The node under the pointer may be gone with the nodes replaced, or lie elsewhere in the view
+    // reset for a new selection; the next move finds it again.
+    hoverNode = -1;
     traceOutdated = false;
     trace();
 }
@@ -840,6 +843,9 @@ bool MoxSubgraphDisplayWidget::clickLegend(const vec2f& p) {
         const Area cell = getLegendCell(entry);
         if (inBound(p, cell.pos, cell.pos + cell.size)) {
             legendChoice = entry;
+            // The trace now shown may lack the node under the pointer.
+            if (getCurrentDisplayTracingContent().mass.count(hoverNode) == 0)
+                hoverNode = -1;
             updateTracingDisplay();
             redraw();
             return true;
@@ -971,6 +977,13 @@ void MoxSubgraphDisplayWidget::menuCallback(const std::string& text) {
     } else {
         MessageCenter::sharedCenter()->processMessage(text, name);
     }
+}
+
+void MoxSubgraphDisplayWidget::mouseLeaveEvent() {
+    if (hoverNode < 0)
+        return;
+    hoverNode = -1;
+    redraw();
 }
 
 void MoxSubgraphDisplayWidget::wheelEvent(const float& delta, const vec2f& pos) {

@@ -56,6 +56,7 @@ public:
     void mouseMoveEvent(const MouseEvent& e) override;
     void mouseReleaseEvent(const MouseEvent& e) override;
     void wheelEvent(const float& delta, const vec2f& pos) override;
+    void mouseLeaveEvent() override;
     void onDataItemChanged(const std::string& name) override;
 
     // Tracing and what is derived from a trace
