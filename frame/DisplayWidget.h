@@ -66,6 +66,9 @@ public:
     virtual void keyPressEvent(QKeyEvent* event);
     // Virtual, so that deleting a view through any of its types releases all of it.
     virtual ~DisplayWidget();
+    // The pointer has left the view, for another view or out of the viewport, and no drag begun
+    // here holds it any longer: whatever followed the pointer should go.
+    virtual void mouseLeaveEvent() {}
 
     // Rectangle and host
     const std::string& getName() const { return name; }

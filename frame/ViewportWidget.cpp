@@ -376,6 +376,8 @@ MouseEvent ViewportWidget::localEvent(const MouseEvent& e, DisplayWidget* w) con
 void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
     DisplayWidget* w = getWidget(event.pos);
+    DisplayWidget* hoveredBefore = hoverWidget;
+    DisplayWidget* pressedBefore = pressedWidget;
     pressedWidget = w;
     hoverWidget = w;
     focusWidget = w;
@@ -385,22 +387,26 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
         w->mousePressEvent(local);
         w->getPreviousMouseEvent() = local;
     }
+    tellViewsThePointerLeft(hoveredBefore, pressedBefore);
     updateCursorShape();
 }
 
 void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
+    DisplayWidget* hoveredBefore = hoverWidget;
     hoverWidget = getWidget(event.pos);
     DisplayWidget* w = pressedWidget != nullptr ? pressedWidget : hoverWidget;
     if (w != nullptr) {
         markViewChanged(w);
         w->mouseMoveEvent(localEvent(event, w));
     }
+    tellViewsThePointerLeft(hoveredBefore, nullptr);
     updateCursorShape();
 }
 
 void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
+    DisplayWidget* hoveredBefore = hoverWidget;
     hoverWidget = getWidget(event.pos);
     DisplayWidget* w = pressedWidget;
     if (w != nullptr) {
@@ -415,21 +421,54 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
         }
     }
     pressedWidget = nullptr;
+    // A drag that ended beyond its view lets go of the pointer only now.
+    tellViewsThePointerLeft(hoveredBefore, w);
 }
 
 void ViewportWidget::wheelEvent(QWheelEvent* e) {
     QPoint point = e->position().toPoint();
     vec2f pos = makeVec2f(float(point.x()), float(height() - point.y()));
     DisplayWidget* w = getWidget(pos);
+    DisplayWidget* pressedBefore = pressedWidget;
     // While a button is held the drag keeps its view, or its release would go elsewhere.
     if (e->buttons() == Qt::NoButton)
         pressedWidget = w;
+    tellViewsThePointerLeft(nullptr, pressedBefore);
     if (w == nullptr)
         w = hoverWidget;
     if (w != nullptr) {
         markViewChanged(w);
         w->wheelEvent(float(e->angleDelta().y()), pos - makeVec2f(w->getPosition()));
     }
+}
+
+// Qt holds a drag's leave back until its release, so no button holds the pointer here: the view
+// under it and a view the wheel made hold it both lose it.
+void ViewportWidget::leaveEvent(QEvent* e) {
+    DisplayWidget* hoveredBefore = hoverWidget;
+    DisplayWidget* pressedBefore = pressedWidget;
+    hoverWidget = nullptr;
+    tellPointerLeft(hoveredBefore);
+    if (pressedBefore != hoveredBefore)
+        tellPointerLeft(pressedBefore);
+    QGLWidget::leaveEvent(e);
+}
+
+// A view that was under the pointer or held it, and now is neither, hears that the pointer left.
+void ViewportWidget::tellViewsThePointerLeft(DisplayWidget* hoveredBefore, DisplayWidget* pressedBefore) {
+    auto lost = [this](DisplayWidget* w) { return w != hoverWidget && w != pressedWidget; };
+    if (lost(hoveredBefore))
+        tellPointerLeft(hoveredBefore);
+    if (pressedBefore != hoveredBefore && lost(pressedBefore))
+        tellPointerLeft(pressedBefore);
+}
+
+void ViewportWidget::tellPointerLeft(DisplayWidget* w) {
+    // A menu's choice may have removed the view.
+    if (w == nullptr || !isHosted(w))
+        return;
+    markViewChanged(w);
+    w->mouseLeaveEvent();
 }
 
 // Keys

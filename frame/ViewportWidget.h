@@ -116,6 +116,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
     MouseEvent convertEvent(QMouseEvent* e);
     DisplayWidget* getWidget(const vec2f& pos);
@@ -123,6 +124,8 @@ protected:
 
 private:
     MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
+    void tellViewsThePointerLeft(DisplayWidget* hoveredBefore, DisplayWidget* pressedBefore);
+    void tellPointerLeft(DisplayWidget* w);
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
     // A line of text a view drew beyond its rectangle, as it was asked for.

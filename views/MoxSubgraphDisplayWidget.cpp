@@ -73,6 +73,7 @@ MoxSubgraphDisplayWidget::MoxSubgraphDisplayWidget(int x, int y, int w, int h, s
       sliderX(0.0f),
       currentNetwork(0),
       compareNetwork(0),
+      pickedNetwork(0),
       sliderDragging(false),
       traceOutdated(false),
       overlay(0),
@@ -232,6 +233,9 @@ void MoxSubgraphDisplayWidget::traceFromStart() {
     coveredHONodes.clear();
     histItems.clear();
     selectedHistItem = -1;
+    // The node under the pointer may be gone with the nodes replaced, or lie elsewhere in the view
+    // reset for a new selection; the next move finds it again.
+    hoverNode = -1;
     traceOutdated = false;
     trace();
 }
@@ -851,6 +855,9 @@ bool MoxSubgraphDisplayWidget::clickLegend(const vec2f& p) {
         const Area cell = getLegendCell(entry);
         if (inBound(p, cell.pos, cell.pos + cell.size)) {
             legendChoice = entry;
+            // The trace now shown may lack the node under the pointer.
+            if (getCurrentDisplayTracingContent().mass.count(hoverNode) == 0)
+                hoverNode = -1;
             updateTracingDisplay();
             redraw();
             return true;
@@ -960,7 +967,7 @@ void MoxSubgraphDisplayWidget::releaseRight(const MouseEvent& e) {
     focusNode = getMouseOverNode(e.pos);
     if (isTimeSliderClicked(e.pos)) {
         addMenuItem("Compare Network", true, kNoColor);
-        compareNetwork = getNetworkId(e.pos);
+        pickedNetwork = getNetworkId(e.pos);
     }
     if (focusNode < 0) {
         addMenuItem("Reset View", true, kNoColor);
@@ -976,11 +983,19 @@ void MoxSubgraphDisplayWidget::menuCallback(const std::string& text) {
     } else if (text == "Compare Network") {
         if (dataSet == nullptr)
             return;
+        compareNetwork = pickedNetwork;
         dataSet->setNetwork(currentNetwork, compareNetwork);
         followNetworkChange();
     } else {
         MessageCenter::sharedCenter()->processMessage(text, name);
     }
+}
+
+void MoxSubgraphDisplayWidget::mouseLeaveEvent() {
+    if (hoverNode < 0)
+        return;
+    hoverNode = -1;
+    redraw();
 }
 
 void MoxSubgraphDisplayWidget::wheelEvent(const float& delta, const vec2f& pos) {

@@ -57,6 +57,7 @@ public:
     void mouseMoveEvent(const MouseEvent& e) override;
     void mouseReleaseEvent(const MouseEvent& e) override;
     void wheelEvent(const float& delta, const vec2f& pos) override;
+    void mouseLeaveEvent() override;
     void onDataItemChanged(const std::string& name) override;
 
     // Tracing and what is derived from a trace
@@ -194,6 +195,9 @@ private:
     float sliderX;
     int currentNetwork;
     int compareNetwork;
+    // The cell under the last right-button release over the slider: the network "Compare Network"
+    // compares with, once it is chosen.
+    int pickedNetwork;
     bool sliderDragging;
     // The front the trace started from, and whether the trace was made on a network that is no
     // longer the current one.

@@ -89,6 +89,7 @@ public:
         DisplayWidget::wheelEvent(delta, pos);
     }
     void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+    void mouseLeaveEvent() override { events.push_back({"leave", makeVec2f(0, 0), 0, 0}); }
 
     int count(const std::string& kind) const {
         int n = 0;
@@ -300,6 +301,33 @@ TEST_F(ViewportTest, DragLeavingTheViewStaysWithItUntilRelease) {
     EXPECT_FLOAT_EQ(c->last().pos.x, 100.0f);
     move(390, 60);  // over no view
     EXPECT_EQ(c->count("move") + b->count("move") + a->count("move"), 2);
+}
+
+// A view hears that the pointer left once the pointer is neither over it nor held by it: a drag
+// or a wheel turn begun in a view keeps the pointer there until its release, and leaving the
+// viewport lets go of both the view under the pointer and the one holding it.
+TEST_F(ViewportTest, AViewHearsThePointerLeaveOnceItNeitherHasNorHoldsIt) {
+    auto leaves = [this] {
+        return std::vector<int>{a->count("leave"), b->count("leave"), c->count("leave")};
+    };
+    move(50, 50);   // over A
+    move(60, 60);   // still over A
+    move(50, 200);  // over B
+    EXPECT_EQ(leaves(), (std::vector<int>{1, 0, 0}));
+
+    press(50, 200, Qt::LeftButton);
+    move(300, 50, Qt::LeftButton);  // B's drag over C
+    EXPECT_EQ(leaves(), (std::vector<int>{1, 0, 0}));
+    release(300, 50, Qt::LeftButton);
+    EXPECT_EQ(leaves(), (std::vector<int>{1, 1, 0}));
+
+    move(50, 50);  // over A
+    wheel(50, 50, 120);
+    move(300, 50);  // A holds the pointer: the move goes to A
+    EXPECT_EQ(leaves(), (std::vector<int>{1, 1, 1}));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport.get(), &leave);
+    EXPECT_EQ(leaves(), (std::vector<int>{2, 1, 2}));
 }
 
 TEST_F(ViewportTest, RightClickOpensTheMenuButARightDragDoesNot) {

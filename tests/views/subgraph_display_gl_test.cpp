@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +49,23 @@ public:
     }
     bool drew(const std::string& text) const { return std::count(texts.begin(), texts.end(), text) > 0; }
     std::vector<std::string> texts;
+    // The frame last painted, whoever asked for it, rows top down.
+    QImage lastFrame;
+
+protected:
+    void paintGL() override {
+        ViewportWidget::paintGL();
+        lastFrame = grabFrameBuffer();
+    }
+};
+
+// A view that draws nothing: somewhere else for the pointer to go.
+class BlankView : public DisplayWidget {
+public:
+    BlankView(int x, int y, int w, int h) : DisplayWidget(x, y, w, h, "Subgraph Test Neighbour") {}
+    void init() override {}
+    void display() override {}
+    void menuCallback(const std::string&) override {}
 };
 
 class SubgraphDisplayTest : public ::testing::Test {
@@ -74,6 +99,72 @@ protected:
     }
     void setOverlay(int choice) {
         DataManager::sharedManager()->setEnumValue(view->getName() + ".Overlay", choice);
+    }
+
+    // Input to the viewport at a point in the view's pixels (the view sits at its lower left).
+    void mouse(QEvent::Type type, const vec2f& p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(p.x, viewport->height() - p.y), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport.get(), &event);
+    }
+    void hover(const vec2f& p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    void drag(const vec2f& from, const vec2f& to, Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonPress, from, button, button);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, button);
+        mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+    // No move between press and release: a right button that moved turns the view and opens no menu.
+    void click(const vec2f& p, Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonPress, p, button, button);
+        mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+    }
+    void leaveViewport() {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(viewport.get(), &leave);
+    }
+
+    // A right click whose context menu is answered in the menu's own modal run: the entry of that
+    // text is chosen, or with no text the menu is dismissed with Escape.
+    void rightClickAnswering(const vec2f& p, const std::string& entry) {
+        bool answered = false;
+        QTimer answerer;
+        answerer.setInterval(1);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            answerer.stop();
+            answered = true;
+            for (QAction* action : menu->actions())
+                if (action->text().toStdString() == entry)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, entry.empty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        answerer.start();
+        click(p, Qt::RightButton);
+        ASSERT_TRUE(answered) << "no menu opened";
+    }
+
+    // The pixels of the last frame filled in the light yellow of the hovered node's label box.
+    int hoverLabelPixels() const {
+        const QImage& frame = viewport->lastFrame;
+        int n = 0;
+        for (int row = 0; row < frame.height(); ++row)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor c = frame.pixelColor(x, row);
+                n += c.red() >= 254 && c.green() >= 254 && std::abs(c.blue() - 224) <= 2;
+            }
+        return n;
+    }
+
+    // Every text the last paint drew names a network or a node of the trace shown.
+    void expectOnlyDrawnNodesNamed() {
+        std::set<std::string> drawnNames;
+        for (int k = 0; k < data->getNumNetwork(); ++k)
+            drawnNames.insert(data->getMoxName(k));
+        for (const auto& traced : view->getCurrentDisplayTracingContent().mass)
+            drawnNames.insert(data->getHONodeName(traced.first));
+        for (const std::string& text : viewport->texts)
+            EXPECT_EQ(drawnNames.count(text), 1u) << text;
     }
 
     // What one paint draws, as OpenGL's feedback mode reports it in view pixels: the points, and
@@ -364,13 +455,13 @@ TEST_F(SubgraphDisplayTest, LabelsAppearOnceTheAnimationPassesFourFifths) {
     // The hovered node's name is drawn whatever the animation step, and the compared network's
     // name on a difference.
     view->setAnimateStep(0.5f);
-    view->getPreviousMouseEvent() = MouseEvent{makeVec2f(0, 0), 0};
-    view->mouseMoveEvent(MouseEvent{view->getNodeScreenPos(3), 0});
     view->getPreviousMouseEvent() = MouseEvent{makeVec2f(500, kViewHeight - 5.0f), 3};
     view->mouseReleaseEvent(MouseEvent{makeVec2f(500, kViewHeight - 5.0f), 3});
     view->menuCallback("Compare Network");
+    view->getPreviousMouseEvent() = MouseEvent{makeVec2f(0, 0), 0};
+    view->mouseMoveEvent(MouseEvent{view->getNodeScreenPos(8), 0});  // traced again from 8 and 5
     paint();
-    EXPECT_TRUE(viewport->drew("P5|P3"));
+    EXPECT_TRUE(viewport->drew(data->getHONodeName(8)));
     EXPECT_TRUE(viewport->drew("net2"));
 }
 
@@ -474,6 +565,111 @@ TEST_F(SubgraphDisplayTest, PositionedNodesAreDrawnSpreadOverTheLayoutArea) {
         expectFitted(distinctCoordinates(xs), c.columns, "x");
         expectFitted(distinctCoordinates(ys), c.rows, "y");
     }
+}
+
+// The slider shows the network compared with the current one by its name and a marker on its cell,
+// and that network changes only when "Compare Network" is chosen: a right click on another cell
+// whose menu is dismissed leaves both as they were, like the views that still show the comparison.
+TEST_F(SubgraphDisplayTest, SliderNamesTheComparedNetworkOnlyOnceTheComparisonIsChosen) {
+    const vec4f compared = view->getPerceptualColor(0.0f);
+    auto overCell = [&](int k) { return makeVec2f(view->getNetworkTimeSliderWidth(k), kViewHeight - 10.0f); };
+    auto expectComparedWith = [&](int network) {
+        ASSERT_TRUE(data->getMox()->isDifferenceNetwork());
+        paint();
+        for (int k = 1; k < data->getNumNetwork(); ++k) {
+            SCOPED_TRACE("cell " + std::to_string(k));
+            EXPECT_EQ(viewport->drew(data->getMoxName(k)), k == network);
+            // The marker's column down the slider's band.
+            const float x = view->getNetworkTimeSliderWidth(k);
+            const int marker = countTint(viewport->lastFrame, compared, [&](int column, int row) {
+                return std::fabs(column + 0.5f - x) < 2.0f && row < 80;
+            });
+            EXPECT_EQ(marker > 40, k == network) << marker << " pixels";
+        }
+    };
+    rightClickAnswering(overCell(2), "Compare Network");
+    expectComparedWith(2);
+    rightClickAnswering(overCell(1), "");
+    expectComparedWith(2);
+    rightClickAnswering(overCell(1), "Compare Network");
+    expectComparedWith(1);
+}
+
+// The name of the node under the pointer goes once the pointer leaves the view, for another view
+// or out of the viewport, and no earlier picture of the view brings it back.
+TEST_F(SubgraphDisplayTest, HoverLabelGoesWhenThePointerLeavesTheView) {
+    BlankView neighbour(kViewWidth, 0, 200, kViewHeight);
+    viewport->resize(kViewWidth + 200, kViewHeight);
+    viewport->addChild(&neighbour, neighbour.getName());
+    view->setSelectedHOSubgraph({8, 5});
+    view->trace();
+    struct Exit {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Exit> exits = {
+        {"for another view", [&] { hover(makeVec2f(kViewWidth + 100.0f, 200.0f)); }},
+        {"out of the viewport", [&] { leaveViewport(); }},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        hover(view->getNodeScreenPos(3));
+        ASSERT_GT(hoverLabelPixels(), 50);
+        exit.leave();
+        EXPECT_EQ(hoverLabelPixels(), 0);
+    }
+    viewport->removeChild(neighbour.getName());
+}
+
+// A new trace replaces the traced nodes and resets the view: the node that was under the pointer
+// is no longer named, and no label names a node the view does not draw.
+TEST_F(SubgraphDisplayTest, NewTraceDropsTheNameOfTheNodeUnderThePointer) {
+    setOverlay(2);  // the traced nodes alone
+    const float top = kViewHeight - 20.0f;
+    struct NewTrace {
+        const char* name;
+        std::function<void()> start;
+    };
+    const std::vector<NewTrace> newTraces = {
+        {"higher-order nodes selected elsewhere", [&] { view->setSelectedHOSubgraph({9}); }},
+        {"places selected elsewhere", [&] { view->setSelectedSubgraph(std::vector<int>{11}); }},
+        {"another network on the slider",
+         [&] {
+             drag(makeVec2f(10, top), makeVec2f(view->getNetworkTimeSliderWidth(1), top), Qt::LeftButton);
+         }},
+    };
+    for (const NewTrace& newTrace : newTraces) {
+        SCOPED_TRACE(newTrace.name);
+        view->setSelectedHOSubgraph({8, 5});
+        view->trace();
+        hover(view->getNodeScreenPos(3));
+        ASSERT_EQ(view->getHoverNode(), 3);
+        newTrace.start();
+        ASSERT_EQ(view->getCurrentDisplayTracingContent().mass.count(3), 0u);
+        paint();
+        EXPECT_FALSE(viewport->drew(data->getHONodeName(3)));
+        expectOnlyDrawnNodesNamed();
+    }
+}
+
+// Choosing another trace of a difference in the legend drops the name of a hovered node that this
+// trace lacks: node 7, reached from node 5 in network 0 but not in network 1, moved under the
+// legend's entry for network 1's trace.
+TEST_F(SubgraphDisplayTest, LegendChoiceDropsTheNameOfANodeItsTraceLacks) {
+    data->setNetwork(0, 1);
+    view->setSelectedHOSubgraph({5});
+    view->trace();
+    const Area entry = view->getLegendCell(2);
+    const vec2f underEntry = entry.pos + 0.5f * entry.size;
+    drag(view->getNodeScreenPos(7), underEntry, Qt::MiddleButton);
+    hover(underEntry);
+    ASSERT_EQ(view->getHoverNode(), 7);
+    click(underEntry, Qt::LeftButton);
+    ASSERT_EQ(view->getLegendChoice(), 2);
+    ASSERT_EQ(view->getCurrentDisplayTracingContent().mass.count(7), 0u);
+    paint();
+    EXPECT_FALSE(viewport->drew(data->getHONodeName(7)));
+    expectOnlyDrawnNodesNamed();
 }
 
 }  // namespace

@@ -500,7 +500,7 @@ TEST_F(SubgraphSliderTest, RightClickMenuDependsOnWhatIsUnderTheCursor) {
     view->getPreviousMouseEvent() = MouseEvent{overSlider, 3};
     view->mouseReleaseEvent(MouseEvent{overSlider, 3});
     EXPECT_EQ(names(), (std::vector<std::string>{"Compare Network", "Reset View"}));
-    EXPECT_EQ(view->getCompareNetwork(), 2);
+    EXPECT_EQ(view->getCompareNetwork(), 0);  // until the entry is chosen
     EXPECT_EQ(view->getFocusNode(), -1);
 
     const vec2f overNode = view->getNodeScreenPos(3);
@@ -511,7 +511,8 @@ TEST_F(SubgraphSliderTest, RightClickMenuDependsOnWhatIsUnderTheCursor) {
 
     view->menuCallback("Compare Network");
     ASSERT_TRUE(data->getMox()->isDifferenceNetwork());
-    view->setSelectedHOSubgraph({5});  // tracing and picking on the difference network
+    EXPECT_EQ(view->getCompareNetwork(), 2);  // the cell of the release over the slider
+    view->setSelectedHOSubgraph({5});         // tracing and picking on the difference network
     EXPECT_FALSE(view->getTraceRecord().traceB.mass.empty());
 
     view->wheelEvent(360.0f, makeVec2f(10, 10));
