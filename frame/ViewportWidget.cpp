@@ -27,7 +27,6 @@
 #include "DataManager.h"
 #include "Diagnostics.h"
 #include "ImageSaving.h"
-#include "PictureComparison.h"
 
 namespace {
 const int kSwatchSize = 20;
@@ -81,6 +80,18 @@ bool askYesOrNo(QWidget* parent, const QString& title, const QString& text) {
 
 void runMenu(QMenu* menu, const QPoint& globalPos) {
     menu->exec(globalPos);
+}
+
+QFont labelFont(float size, float weight) {
+    QFont font("Lucida Console", int(size), int(weight), false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// As the renderer takes it, each channel within 0..1.
+QColor colorOf(const vec4f& color) {
+    return QColor::fromRgbF(clamp(color.x, 0.0f, 1.0f), clamp(color.y, 0.0f, 1.0f),
+                            clamp(color.z, 0.0f, 1.0f), clamp(color.w, 0.0f, 1.0f));
 }
 }  // namespace
 
@@ -139,7 +150,7 @@ bool ViewportWidget::removeChild(const std::string& name) {
         makeCurrent();
         pictures.discard(removed);
     }
-    spilledTexts.erase(removed);
+    drawnTexts.erase(removed);
     for (DisplayWidget** holder : {&pressedWidget, &focusWidget, &menuWidget, &hoverWidget}) {
         if (*holder == removed)
             *holder = nullptr;
@@ -271,17 +282,18 @@ QRegion ViewportWidget::paintView(DisplayWidget* view) {
     paintingRect = rectangleOf(view);
     paintingFootprint = paintingRect;
     paintingView = view;
-    paintingSpills.clear();
+    paintingTexts.clear();
     inViewState(view, [view] { view->display(); });
     paintingView = nullptr;
-    spilledTexts[view] = std::move(paintingSpills);
+    drawnTexts[view] = std::move(paintingTexts);
     return paintingFootprint.intersected(QRect(0, 0, width(), height()));
 }
 
 void ViewportWidget::redrawSpilledText(DisplayWidget* view) {
     inViewState(view, [this, view] {
-        for (const SpilledText& t : spilledTexts[view])
-            ViewportWidget::drawText(t.pos, t.text, t.size, t.weight, t.color);
+        for (const DrawnText& t : drawnTexts[view])
+            if (t.spills)
+                ViewportWidget::drawText(t.pos, t.text, t.size, t.weight, t.color);
     });
 }
 
@@ -321,27 +333,61 @@ QImage ViewportWidget::readFrame() {
 }
 
 // A frame of views drawn afresh, which keeps no picture: those kept stay the ones later frames copy
-// back, and so does the text they spilled.
-QImage ViewportWidget::drawFreshFrame() {
-    const auto keptSpills = spilledTexts;
+// back, and so does the text they drew. The text of the fresh frame goes to freshTexts.
+QImage ViewportWidget::drawFreshFrame(DrawnTexts& freshTexts) {
+    const DrawnTexts keptTexts = std::move(drawnTexts);
+    drawnTexts.clear();
     drawFrame(beginFrame(false));
     planner.endCheckFrame(DataManager::sharedManager()->getChangeCount());
-    spilledTexts = keptSpills;
+    freshTexts = std::exchange(drawnTexts, keptTexts);
     return readFrame();
+}
+
+bool ViewportWidget::DrawnText::isDrawnAlike(const DrawnText& other) const {
+    return pos.x == other.pos.x && pos.y == other.pos.y && text == other.text && size == other.size &&
+           weight == other.weight && color.x == other.color.x && color.y == other.color.y &&
+           color.z == other.color.z && color.w == other.color.w;
+}
+
+// The lines of the fresh frame that the frame shown drew alike, by any view: a line that moved or
+// changed is not among them.
+std::vector<TextInk> ViewportWidget::inkOfTextDrawnAlike(const DrawnTexts& freshTexts) const {
+    std::vector<TextInk> inks;
+    for (const auto& view : freshTexts) {
+        for (const DrawnText& line : view.second) {
+            const bool shownAlike = std::any_of(drawnTexts.begin(), drawnTexts.end(), [&](const auto& shown) {
+                return std::any_of(shown.second.begin(), shown.second.end(),
+                                   [&](const DrawnText& other) { return line.isDrawnAlike(other); });
+            });
+            if (!shownAlike)
+                continue;
+            const QFontMetrics metrics(labelFont(line.size, line.weight), this);
+            const QRect glyphs = metrics.tightBoundingRect(QString::fromStdString(line.text));
+            inks.push_back(
+                {framePixels(glyphs, int(line.pos.x), int(height() - line.pos.y), 2), colorOf(line.color)});
+        }
+    }
+    return inks;
 }
 
 // A view that differs from its fresh drawing is compared with a second one too, which varies from
 // the first where the renderer varies by itself.
 void ViewportWidget::checkPicturesAgainstAFreshFrame() {
     const QImage shown = readFrame();
-    const QImage fresh = drawFreshFrame();
+    DrawnTexts freshTexts;
+    const QImage fresh = drawFreshFrame(freshTexts);
     QImage freshAgain;
+    std::vector<TextInk> textAlike;
     auto showsAnother = [&](const QRect& area) {
         if (!showsAnotherPicture(pixelsUnlikeAll(shown, {&fresh}, area)))
             return false;
-        if (freshAgain.isNull())
-            freshAgain = drawFreshFrame();
-        return showsAnotherPicture(pixelsUnlikeAll(shown, {&fresh, &freshAgain}, area));
+        if (freshAgain.isNull()) {
+            freshAgain = drawFreshFrame(freshTexts);
+            textAlike = inkOfTextDrawnAlike(freshTexts);
+        }
+        const std::vector<const QImage*> both{&fresh, &freshAgain};
+        return showsAnotherPicture(
+            withoutMovedGlyphEdges(pixelsUnlikeAll(shown, both, area), shown, both, textAlike));
     };
     for (auto& child : children)
         if (showsAnother(rectangleOf(child.second)))
@@ -549,13 +595,14 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
     GLfloat previousColor[4];
     glGetFloatv(GL_CURRENT_COLOR, previousColor);
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
-    QFont font("Lucida Console", int(size), int(weight), false);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    const QFont font = labelFont(size, weight);
     glColor4f(color.x, color.y, color.z, color.w);
     const QString line = QString::fromStdString(text);
     renderText(int(pos.x), int(height() - pos.y), line, font);
-    if (paintingView != nullptr && widenFootprint(int(pos.x), int(height() - pos.y), line, font))
-        paintingSpills.push_back({pos, text, size, weight, color});
+    if (paintingView != nullptr) {
+        const bool spills = widenFootprint(int(pos.x), int(height() - pos.y), line, font);
+        paintingTexts.push_back({pos, text, size, weight, color, spills});
+    }
     glPopAttrib();
     glColor4fv(previousColor);
     glEnable(GL_MULTISAMPLE);

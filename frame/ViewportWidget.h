@@ -18,6 +18,7 @@
 
 #include "CursorShape.h"
 #include "DisplayWidget.h"
+#include "PictureComparison.h"
 #include "PicturePlanner.h"
 #include "ViewPictureCache.h"
 
@@ -128,13 +129,18 @@ private:
     void tellPointerLeft(DisplayWidget* w);
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
-    // A line of text a view drew beyond its rectangle, as it was asked for.
-    struct SpilledText {
+    // A line of text a view drew, as it was asked for; it spills when its ink reaches beyond the
+    // view's rectangle.
+    struct DrawnText {
         vec2f pos;
         std::string text;
         float size, weight;
         vec4f color;
+        bool spills;
+        bool isDrawnAlike(const DrawnText& other) const;
     };
+    // Each view's text from its last drawing.
+    using DrawnTexts = std::map<const DisplayWidget*, std::vector<DrawnText>>;
 
     bool saveFrame(const char* path, std::string& reason);
     static QRect rectangleOf(const DisplayWidget* view);
@@ -148,7 +154,8 @@ private:
     bool widenFootprint(int x, int baselineY, const QString& line, const QFont& font);
     QRect framePixels(const QRect& textRect, int x, int baselineY, int margin) const;
     QImage readFrame();
-    QImage drawFreshFrame();
+    QImage drawFreshFrame(DrawnTexts& freshTexts);
+    std::vector<TextInk> inkOfTextDrawnAlike(const DrawnTexts& freshTexts) const;
     void checkPicturesAgainstAFreshFrame();
 
     std::map<std::string, DisplayWidget*> children;
@@ -170,9 +177,8 @@ private:
     DisplayWidget* paintingView = nullptr;
     QRect paintingRect;
     QRegion paintingFootprint;
-    std::vector<SpilledText> paintingSpills;
-    // Each view's spilled text from its last drawing.
-    std::map<const DisplayWidget*, std::vector<SpilledText>> spilledTexts;
+    std::vector<DrawnText> paintingTexts;
+    DrawnTexts drawnTexts;
     bool pictureCheck = false;
     std::vector<std::string> stalePictures;
 };

@@ -15,12 +15,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -28,10 +30,12 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -196,12 +200,51 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The windows the user can reach, in the order they were first shown. The toolkit's own list of
+// top-level widgets follows a hash of their addresses, which changes from process to process: a
+// seed that picks "the fifth field" must find the same field in every run.
+
+class WindowsInShowOrder : public QObject {
+public:
+    explicit WindowsInShowOrder(QWidget* first) : shown{QPointer<QWidget>(first)} {
+        qApp->installEventFilter(this);
+    }
+
+    // Those still shown, the first shown first.
+    std::vector<QWidget*> visible() const {
+        std::vector<QWidget*> out;
+        for (const QPointer<QWidget>& window : shown)
+            if (window && window->isVisible())
+                out.push_back(window);
+        return out;
+    }
+
+private:
+    // A window shown again (the main window mapped again) keeps its place.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        QWidget* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || std::find(shown.begin(), shown.end(), widget) != shown.end())
+            return false;
+        // Menus come and go with every right click.
+        shown.erase(
+            std::remove_if(shown.begin(), shown.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+            shown.end());
+        shown.emplace_back(widget);
+        return false;
+    }
+
+    std::vector<QPointer<QWidget>> shown;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The random user.
 
 class RandomUser : public QObject {
 public:
     RandomUser(MoxviewMainWindow& window, uint64_t seed)
-        : window(window), viewport(window.getViewport()), random(seed) {
+        : window(window), viewport(window.getViewport()), windows(&window), random(seed) {
         viewport->installEventFilter(this);
     }
 
@@ -496,15 +539,27 @@ private:
     template <typename W>
     std::vector<W*> panelWidgets() const {
         std::vector<W*> out;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
+        for (QWidget* top : windows.visible()) {
             for (DataItemEditWidget* row : top->findChildren<DataItemEditWidget*>())
                 for (W* w : row->findChildren<W*>())
                     if (w->isVisible() && w->isEnabled())
                         out.push_back(w);
         }
         return out;
+    }
+
+    // The row's label (or first choice) and its window's place in the order shown: the same in
+    // every run of a seed.
+    std::string whereIs(const QWidget* editor) const {
+        const QWidget* row = editor;
+        while (!qobject_cast<const DataItemEditWidget*>(row))
+            row = row->parentWidget();
+        const QLabel* label = row->findChild<QLabel*>();
+        const QAbstractButton* button = row->findChild<QAbstractButton*>();
+        const QString name = label ? label->text() : button ? button->text() : QString();
+        const std::vector<QWidget*> shown = windows.visible();
+        const auto place = std::find(shown.begin(), shown.end(), editor->window());
+        return " \"" + name.toStdString() + "\" in window " + std::to_string(place - shown.begin());
     }
 
     void editPanel() {
@@ -533,8 +588,7 @@ private:
         QLineEdit* field = pick(fields);
         const QString text = chance(0.3) ? QString::number(uniform(-1000, 1000) / 10.0) : pick(texts);
         count("field");
-        description << " " << field->parentWidget()->objectName().toStdString() << " \"" << text.toStdString()
-                    << "\"";
+        description << whereIs(field) << ": \"" << text.toStdString() << "\"";
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
@@ -551,7 +605,7 @@ private:
             return count("no check box");
         QAbstractButton* button = pick(buttons);
         count("check box");
-        description << " \"" << button->text().toStdString() << "\"";
+        description << whereIs(button) << ": \"" << button->text().toStdString() << "\"";
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
     }
 
@@ -563,6 +617,7 @@ private:
         QComboBox* box = pick(boxes);
         const Qt::Key key = pick(keys);
         count("combo box");
+        description << whereIs(box) << ": key " << int(key);
         QTest::keyClick(box, key);
     }
 
@@ -572,6 +627,7 @@ private:
             return count("no slider");
         QSlider* slider = pick(sliders);
         count("slider");
+        description << whereIs(slider);
         if (chance(0.5)) {
             static const std::vector<Qt::Key> keys{Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left,
                                                    Qt::Key_Right,  Qt::Key_Home,     Qt::Key_End};
@@ -595,7 +651,7 @@ private:
             return count("no button");
         QPushButton* button = pick(buttons);
         count("button");
-        description << " \"" << button->text().toStdString() << "\"";
+        description << whereIs(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
@@ -697,6 +753,7 @@ private:
 
     MoxviewMainWindow& window;
     ViewportWidget* viewport;
+    WindowsInShowOrder windows;
     std::mt19937_64 random;
     std::ostringstream description;
     std::map<std::string, int> counts;
@@ -759,4 +816,35 @@ TEST(MainWindowRandomInput, EveryEventKeepsTheSelectionsTableAndNetworkConsisten
         summary << "  " << entry.first << ": " << entry.second << "\n";
     printf("random input: seed %llu, %llu events\n%s", (unsigned long long)seed, (unsigned long long)events,
            summary.str().c_str());
+}
+
+// Windows shown in an order unlike that of their creation: the user takes them in the order shown,
+// and one shown again keeps its place.
+TEST(MainWindowRandomInput, PanelWindowsAreTakenInTheOrderTheyWereShown) {
+    QWidget first;
+    first.setWindowTitle("first");
+    first.show();
+    WindowsInShowOrder windows(&first);
+    std::vector<std::unique_ptr<QWidget>> panels;
+    for (int i = 0; i < 8; ++i) {
+        panels.push_back(std::make_unique<QWidget>());
+        panels.back()->setWindowTitle(QString("panel %1").arg(i));
+    }
+    const auto titles = [&windows] {
+        QStringList shown;
+        for (const QWidget* window : windows.visible())
+            shown << window->windowTitle();
+        return shown.join(", ").toStdString();
+    };
+    for (int i : {5, 2, 7, 0, 3, 6, 1, 4})
+        panels[size_t(i)]->show();
+    const std::string shownOrder =
+        "first, panel 5, panel 2, panel 7, panel 0, panel 3, panel 6, panel 1, panel 4";
+    EXPECT_EQ(titles(), shownOrder);
+
+    first.hide();
+    panels[7]->hide();
+    first.show();
+    panels[7]->show();
+    EXPECT_EQ(titles(), shownOrder);
 }

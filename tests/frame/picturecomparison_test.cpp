@@ -1,11 +1,15 @@
 // The picture check's rule on crops of frames recorded from the running window, with the full
-// built-in data: a picture that went stale, and the renderer's own variants of a view's drawing.
+// built-in data: a picture that went stale, and the renderer's own variants of a view's drawing and
+// of its large labels' glyph edges; and on small drawn pictures of a glyph's stem.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,82 @@ TEST(PictureComparison, TheRendererOwnJointsAreNoOtherPicture) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         EXPECT_EQ(showsAnotherPicture(test.differing), test.anotherPicture);
+    }
+}
+
+// The dependency view's label in 60 points over the view's links, copied back after work on another
+// view, beside its fresh drawing: the renderer put a stem's edge a pixel further right.
+TEST(PictureComparison, ALargeLabelsGlyphEdgesMovedByAPixelAreNoOtherPicture) {
+    const QImage shown = recorded("large-label-shown.png");
+    const QImage fresh = recorded("large-label-fresh.png");
+    const std::vector<QPoint> differing = pixelsUnlikeAll(shown, {&fresh}, shown.rect());
+    ASSERT_TRUE(showsAnotherPicture(differing));
+    const TextInk label{QRect(0, 0, 56, 71), Qt::black};
+    EXPECT_EQ(withoutMovedGlyphEdges(differing, shown, {&fresh}, {label}), std::vector<QPoint>());
+    EXPECT_EQ(withoutMovedGlyphEdges(differing, shown, {&fresh}, {}), differing);
+    const TextInk blueLabel{label.rect, Qt::blue};
+    EXPECT_EQ(withoutMovedGlyphEdges(differing, shown, {&fresh}, {blueLabel}), differing);
+}
+
+// A black stem three pixels wide on white, with what a case draws over it.
+QImage stem(const std::function<void(QPainter&)>& change = nullptr) {
+    QImage image(16, 16, QImage::Format_RGBA8888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(6, 2, 3, 12, Qt::black);
+    if (change)
+        change(painter);
+    return image;
+}
+
+// Only a pixel at an edge of the line's glyph in one picture, beside the glyph in the other, passes;
+// whatever else changed under or beside the text, or beyond the line's rectangle, still counts.
+TEST(PictureComparison, OnlyGlyphEdgesMovedByAPixelPass) {
+    const QRect aroundTheStem(4, 0, 8, 16);
+    struct Case {
+        const char* what;
+        std::function<void(QPainter&)> change;
+        bool anotherPicture;
+        QRect lineRect;
+    };
+    const auto rightEdgeOut = [](QPainter& p) { p.fillRect(9, 2, 1, 12, Qt::black); };
+    const Case cases[] = {
+        {"the right edge a pixel further out", rightEdgeOut, false, aroundTheStem},
+        {"the left edge a pixel further in", [](QPainter& p) { p.fillRect(6, 2, 1, 12, Qt::white); }, false,
+         aroundTheStem},
+        {"the stem moved by a pixel",
+         [](QPainter& p) {
+             p.fillRect(6, 2, 1, 12, Qt::white);
+             p.fillRect(9, 2, 1, 12, Qt::black);
+         },
+         false, aroundTheStem},
+        {"the stem moved by two pixels",
+         [](QPainter& p) {
+             p.fillRect(6, 2, 2, 12, Qt::white);
+             p.fillRect(9, 2, 2, 12, Qt::black);
+         },
+         true, aroundTheStem},
+        {"a stroke a pixel away from the stem", [](QPainter& p) { p.fillRect(10, 2, 1, 12, Qt::black); },
+         true, aroundTheStem},
+        {"a hole in the stem", [](QPainter& p) { p.fillRect(7, 5, 1, 3, Qt::white); }, true, aroundTheStem},
+        {"another colour beside the stem", [](QPainter& p) { p.fillRect(9, 2, 1, 12, Qt::red); }, true,
+         aroundTheStem},
+        {"the stem in another colour", [](QPainter& p) { p.fillRect(6, 2, 3, 12, Qt::darkGray); }, true,
+         aroundTheStem},
+        {"the right edge further out beyond the line's rectangle", rightEdgeOut, true, QRect(4, 0, 5, 16)},
+    };
+    const QImage fresh = stem();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QImage shown = stem(test.change);
+        const std::vector<TextInk> line{{test.lineRect, Qt::black}};
+        const std::vector<QPoint> differing = pixelsUnlikeAll(shown, {&fresh}, shown.rect());
+        ASSERT_TRUE(showsAnotherPicture(differing));
+        EXPECT_EQ(showsAnotherPicture(withoutMovedGlyphEdges(differing, shown, {&fresh}, line)),
+                  test.anotherPicture);
+        EXPECT_EQ(showsAnotherPicture(withoutMovedGlyphEdges(differing, fresh, {&shown}, line)),
+                  test.anotherPicture)
+            << "the other way round";
     }
 }
 

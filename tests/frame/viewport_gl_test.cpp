@@ -66,7 +66,7 @@ public:
         if (slanted)
             drawSlantedShapes();
         if (!label.empty())
-            drawText(labelPos, label, 12, 50, makeVec4f(0, 0, 0, 1));
+            drawText(labelPos, label, labelSize, 50, makeVec4f(0, 0, 0, 1));
     }
     void menuCallback(const std::string& item) override {
         chosen.push_back(item);
@@ -119,6 +119,7 @@ public:
     bool slanted = false;
     std::string label;  // drawn at labelPos (view pixels) when not empty
     vec2f labelPos = makeVec2f(0, 0);
+    float labelSize = 12;
     int initCount = 0;
     int displayCount = 0;
     std::vector<Received> events;
@@ -643,6 +644,49 @@ TEST_F(ViewportTest, ARemovedViewLeavesNeitherItsLabelNorItsPictureBehind) {
     viewport->setPictureCheck(true);
     a->redraw();
     EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+}
+
+// C's label is so large that the text renderer draws it as outlines, whose edges land a pixel to
+// one side or the other depending on the text drawn before them; A's small label changes with
+// every frame. C's picture copied back is no stale picture, but a change of C that nobody
+// announced still is one, be it only its label moved by a pixel.
+TEST_F(ViewportTest, ALargeLabelCopiedBackIsStaleOnlyWhenItsViewChanged) {
+    viewport->renderTexts = true;
+    a->labelPos = makeVec2f(10, 60);
+    c->label = "Bay";
+    c->labelSize = 60;
+    c->labelPos = makeVec2f(10, 150);
+    show();
+    viewport->setPictureCheck(true);
+    const char* const words[] = {"Fox Park", "Harbour", "Queens", "Bronx", "SoHo", "Glen Oaks"};
+    for (const char* word : words) {
+        a->label = word;
+        a->redraw();
+    }
+    EXPECT_EQ(viewport->getStalePictures(), std::vector<std::string>());
+
+    struct Case {
+        const char* change;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"C's colour", [&] { c->color = makeVec4f(1, 1, 0, 1); }},
+        {"C's label moved by a pixel", [&] { c->labelPos.x += 1; }},
+        {"C's label's text", [&] { c->label = "Bag"; }},
+        {"shapes under C's label", [&] { c->slanted = true; }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(test.change);
+        const size_t staleBefore = viewport->getStalePictures().size();
+        test.plant();
+        a->label = words[i];
+        a->redraw();
+        const std::vector<std::string>& stale = viewport->getStalePictures();
+        EXPECT_EQ(std::vector<std::string>(stale.begin() + long(staleBefore), stale.end()),
+                  std::vector<std::string>({"C"}));
+        c->redraw();
+    }
 }
 
 TEST_F(ViewportTest, RemovingAViewForgetsEveryPointerToIt) {
