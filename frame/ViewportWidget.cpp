@@ -601,7 +601,9 @@ void ViewportWidget::drawText(const vec2f& pos, const std::string& text, const f
     renderText(int(pos.x), int(height() - pos.y), line, font);
     if (paintingView != nullptr) {
         const bool spills = widenFootprint(int(pos.x), int(height() - pos.y), line, font);
-        paintingTexts.push_back({pos, text, size, weight, color, spills});
+        // Redrawing needs only the spilled lines; the picture check, when on, compares them all.
+        if (spills || pictureCheck)
+            paintingTexts.push_back({pos, text, size, weight, color, spills});
     }
     glPopAttrib();
     glColor4fv(previousColor);

@@ -139,7 +139,8 @@ private:
         bool spills;
         bool isDrawnAlike(const DrawnText& other) const;
     };
-    // Each view's text from its last drawing.
+    // Each view's text from its last drawing: the lines that spilled, and with the picture check
+    // on every line.
     using DrawnTexts = std::map<const DisplayWidget*, std::vector<DrawnText>>;
 
     bool saveFrame(const char* path, std::string& reason);
