@@ -76,19 +76,7 @@ TEST(Diagnostics, FileTextIsShortenedToItsFirstCharactersWithoutCuttingOne) {
         {"exactly 60", std::string(60, 'a'), std::string(60, 'a')},
         {"61", std::string(61, 'a'), std::string(60, 'a') + ellipsis},
         {"four million", std::string(4000128, '7'), std::string(60, '7') + ellipsis},
-        {"two-byte characters",
-         [&] {
-             std::string text;
-             for (int k = 0; k < 61; ++k)
-                 text += accented;
-             return text;
-         }(),
-         [&] {
-             std::string text;
-             for (int k = 0; k < 60; ++k)
-                 text += accented;
-             return text + ellipsis;
-         }()},
+        {"two-byte characters", repeated(accented, 61), repeated(accented, 60) + ellipsis},
         {"a four-byte character at the cut", std::string(59, 'a') + symbol + "b",
          std::string(59, 'a') + symbol + ellipsis},
         {"bytes that are no UTF-8", std::string(100, '\xFF'), repeated("\\xff", 60) + ellipsis},
