@@ -155,6 +155,8 @@ bool ViewportWidget::removeChild(const std::string& name) {
         if (*holder == removed)
             *holder = nullptr;
     }
+    pointerHolders.erase(std::remove(pointerHolders.begin(), pointerHolders.end(), removed),
+                         pointerHolders.end());
     children.erase(it);
     return true;
 }
@@ -422,8 +424,6 @@ MouseEvent ViewportWidget::localEvent(const MouseEvent& e, DisplayWidget* w) con
 void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
     DisplayWidget* w = getWidget(event.pos);
-    DisplayWidget* hoveredBefore = hoverWidget;
-    DisplayWidget* pressedBefore = pressedWidget;
     pressedWidget = w;
     hoverWidget = w;
     focusWidget = w;
@@ -433,26 +433,24 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
         w->mousePressEvent(local);
         w->getPreviousMouseEvent() = local;
     }
-    tellViewsThePointerLeft(hoveredBefore, pressedBefore);
+    updatePointerHolders(true);
     updateCursorShape();
 }
 
 void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
-    DisplayWidget* hoveredBefore = hoverWidget;
     hoverWidget = getWidget(event.pos);
     DisplayWidget* w = pressedWidget != nullptr ? pressedWidget : hoverWidget;
     if (w != nullptr) {
         markViewChanged(w);
         w->mouseMoveEvent(localEvent(event, w));
     }
-    tellViewsThePointerLeft(hoveredBefore, nullptr);
+    updatePointerHolders(true);
     updateCursorShape();
 }
 
 void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     MouseEvent event = convertEvent(e);
-    DisplayWidget* hoveredBefore = hoverWidget;
     hoverWidget = getWidget(event.pos);
     DisplayWidget* w = pressedWidget;
     if (w != nullptr) {
@@ -468,18 +466,17 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     }
     pressedWidget = nullptr;
     // A drag that ended beyond its view lets go of the pointer only now.
-    tellViewsThePointerLeft(hoveredBefore, w);
+    updatePointerHolders(true);
 }
 
 void ViewportWidget::wheelEvent(QWheelEvent* e) {
     QPoint point = e->position().toPoint();
     vec2f pos = makeVec2f(float(point.x()), float(height() - point.y()));
     DisplayWidget* w = getWidget(pos);
-    DisplayWidget* pressedBefore = pressedWidget;
     // While a button is held the drag keeps its view, or its release would go elsewhere.
     if (e->buttons() == Qt::NoButton)
         pressedWidget = w;
-    tellViewsThePointerLeft(nullptr, pressedBefore);
+    updatePointerHolders(true);
     if (w == nullptr)
         w = hoverWidget;
     if (w != nullptr) {
@@ -489,29 +486,33 @@ void ViewportWidget::wheelEvent(QWheelEvent* e) {
 }
 
 // Qt holds a drag's leave back until its release, so no button holds the pointer here: the view
-// under it and a view the wheel made hold it both lose it.
+// under it and a view the wheel made hold it both lose it. The wheel's view still takes the moves
+// once the pointer is back, and so has it again.
 void ViewportWidget::leaveEvent(QEvent* e) {
-    DisplayWidget* hoveredBefore = hoverWidget;
-    DisplayWidget* pressedBefore = pressedWidget;
     hoverWidget = nullptr;
-    tellPointerLeft(hoveredBefore);
-    if (pressedBefore != hoveredBefore)
-        tellPointerLeft(pressedBefore);
+    updatePointerHolders(false);
     QGLWidget::leaveEvent(e);
 }
 
-// A view that was under the pointer or held it, and now is neither, hears that the pointer left.
-void ViewportWidget::tellViewsThePointerLeft(DisplayWidget* hoveredBefore, DisplayWidget* pressedBefore) {
-    auto lost = [this](DisplayWidget* w) { return w != hoverWidget && w != pressedWidget; };
-    if (lost(hoveredBefore))
-        tellPointerLeft(hoveredBefore);
-    if (pressedBefore != hoveredBefore && lost(pressedBefore))
-        tellPointerLeft(pressedBefore);
+// A view that had the pointer at the last event, under it or holding it, and has it no longer
+// hears that the pointer left; it hears that again only once it has had the pointer back. A menu
+// run inside a release may see the pointer leave before the release is done with it.
+void ViewportWidget::updatePointerHolders(bool pointerInViewport) {
+    std::vector<DisplayWidget*> holders;
+    if (pointerInViewport) {
+        for (DisplayWidget* w : {hoverWidget, pressedWidget})
+            if (w != nullptr && std::find(holders.begin(), holders.end(), w) == holders.end())
+                holders.push_back(w);
+    }
+    const std::vector<DisplayWidget*> before = std::exchange(pointerHolders, holders);
+    for (DisplayWidget* w : before)
+        if (std::find(holders.begin(), holders.end(), w) == holders.end())
+            tellPointerLeft(w);
 }
 
 void ViewportWidget::tellPointerLeft(DisplayWidget* w) {
     // A menu's choice may have removed the view.
-    if (w == nullptr || !isHosted(w))
+    if (!isHosted(w))
         return;
     markViewChanged(w);
     w->mouseLeaveEvent();

@@ -125,7 +125,7 @@ protected:
 
 private:
     MouseEvent localEvent(const MouseEvent& e, DisplayWidget* w) const;
-    void tellViewsThePointerLeft(DisplayWidget* hoveredBefore, DisplayWidget* pressedBefore);
+    void updatePointerHolders(bool pointerInViewport);
     void tellPointerLeft(DisplayWidget* w);
     bool isHosted(const DisplayWidget* w) const;
     bool getPair(const std::string& a, const std::string& b, DisplayWidget*& wa, DisplayWidget*& wb) const;
@@ -164,6 +164,8 @@ private:
     DisplayWidget* focusWidget;
     DisplayWidget* menuWidget;
     DisplayWidget* hoverWidget;
+    // The views told of the pointer at the last event, which have not heard that it left.
+    std::vector<DisplayWidget*> pointerHolders;
     bool ready;
     bool bCtrlPressed;
     std::map<std::string, int> textures;

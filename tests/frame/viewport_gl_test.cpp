@@ -212,6 +212,10 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport.get(), &event);
     }
+    void leaveViewport() {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(viewport.get(), &leave);
+    }
     void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(type, code, modifiers);
         QApplication::sendEvent(viewport.get(), &event);
@@ -326,9 +330,34 @@ TEST_F(ViewportTest, AViewHearsThePointerLeaveOnceItNeitherHasNorHoldsIt) {
     wheel(50, 50, 120);
     move(300, 50);  // A holds the pointer: the move goes to A
     EXPECT_EQ(leaves(), (std::vector<int>{1, 1, 1}));
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(viewport.get(), &leave);
+    leaveViewport();
     EXPECT_EQ(leaves(), (std::vector<int>{2, 1, 2}));
+    // A still holds the pointer for the moves to come, but it has heard that it left.
+    wheel(300, 50, 120);  // C takes it over
+    EXPECT_EQ(leaves(), (std::vector<int>{2, 1, 2}));
+    press(300, 50, Qt::LeftButton);
+    release(300, 50, Qt::LeftButton);
+    move(50, 50);  // over A: the pointer is back
+    EXPECT_EQ(leaves(), (std::vector<int>{2, 1, 3}));
+    leaveViewport();
+    EXPECT_EQ(leaves(), (std::vector<int>{3, 1, 3}));
+}
+
+// The pointer may leave the viewport while a view's menu runs inside its release: the view hears it
+// then, and not once more when the release is done.
+TEST_F(ViewportTest, AViewLeftDuringItsMenuHearsItOnce) {
+    a->addMenuItem("First", true, makeVec4f(0, 0, 0, 0));
+    viewport->setMenuRunner([this](QMenu*, const QPoint&) {
+        ++menusShown;
+        leaveViewport();
+    });
+    move(50, 50);
+    press(50, 50, Qt::RightButton);
+    release(50, 50, Qt::RightButton);
+    ASSERT_EQ(menusShown, 1);
+    EXPECT_EQ(a->count("leave"), 1);
+    move(300, 50);  // the pointer comes back over C
+    EXPECT_EQ(a->count("leave"), 1);
 }
 
 TEST_F(ViewportTest, RightClickOpensTheMenuButARightDragDoesNot) {
