@@ -950,6 +950,14 @@ void MoxSourceTargetDisplayWidget::mouseMoveEvent(const MouseEvent& e) {
     DisplayWidget::mouseMoveEvent(e);
 }
 
+// The hovered node's name follows the pointer, so it goes with it.
+void MoxSourceTargetDisplayWidget::mouseLeaveEvent() {
+    if (hoverNode < 0)
+        return;
+    hoverNode = -1;
+    redraw();
+}
+
 void MoxSourceTargetDisplayWidget::mouseReleaseEvent(const MouseEvent& e) {
     refreshIfNetworkChanged();
     const int button = previousMouseEvent.button;

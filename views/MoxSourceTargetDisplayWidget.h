@@ -32,6 +32,7 @@ public:
     void mousePressEvent(const MouseEvent& e) override;
     void mouseMoveEvent(const MouseEvent& e) override;
     void mouseReleaseEvent(const MouseEvent& e) override;
+    void mouseLeaveEvent() override;
     void onDataItemChanged(const std::string& name) override;
 
     // Set-up by the main window

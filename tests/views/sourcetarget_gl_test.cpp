@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,8 +19,10 @@
 
 #include "DataManager.h"
 #include "DifferenceTint.h"
+#include "FrameRecordingViewport.h"
 #include "HighOrderNetwork.h"
 #include "MessageCenterStandIns.h"
+#include "PlainView.h"
 #include "SourceTargetTestSupport.h"
 #include "TaxiDataManager.h"
 #include "TestDataSet.h"
@@ -48,8 +54,8 @@ bool isWhiteAt(const vec2f& viewPos) {
 class SourceTargetTest : public SourceTargetFixture {
 protected:
     static void SetUpTestSuite() {
-        viewport = new ViewportWidget(nullptr);
-        viewport->resize(900, 800);
+        viewport = new FrameRecordingViewport();
+        viewport->resize(kViewportWidth, kViewportHeight);
         probeView = new ProbeView();
         viewport->addChild(probeView, "zz Probe");
         viewport->show();
@@ -91,11 +97,35 @@ protected:
         return pixels;
     }
 
-    static ViewportWidget* viewport;
+    // The pointer over a point in the view's pixels, as the viewport hands it on.
+    void pointerAt(const vec2f& p) {
+        const QPointF inWindow(kViewX + p.x, kViewportHeight - (kViewY + p.y));
+        QMouseEvent event(QEvent::MouseMove, inWindow, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    void pointerOutOfTheViewport() {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(viewport, &leave);
+    }
+    // Pixels of the hovered node's pale yellow label box in the frame last shown.
+    static int labelBoxPixels() {
+        const QImage& frame = viewport->lastFrame;
+        int n = 0;
+        for (int row = 0; row < frame.height(); ++row)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor c = frame.pixelColor(x, row);
+                n += c.red() >= 254 && c.green() >= 254 && std::abs(c.blue() - 224) <= 2;
+            }
+        return n;
+    }
+
+    static const int kViewportWidth = 900;
+    static const int kViewportHeight = 800;
+    static FrameRecordingViewport* viewport;
     static ProbeView* probeView;
 };
 
-ViewportWidget* SourceTargetTest::viewport = nullptr;
+FrameRecordingViewport* SourceTargetTest::viewport = nullptr;
 ProbeView* SourceTargetTest::probeView = nullptr;
 
 // ---------------------------------------------------------------------------------------------
@@ -363,6 +393,33 @@ TEST_F(SourceTargetTest, BoxHistogramsHalosAndHoverLabelAreDrawn) {
     EXPECT_NEAR(box.x, 1.0f, 0.02f);
     EXPECT_NEAR(box.y, 1.0f, 0.02f);
     EXPECT_NEAR(box.z, 0.878f, 0.03f);
+}
+
+// The hovered node's name goes once the pointer leaves the view, for another view or out of the
+// viewport, and no picture of the view kept from before brings it back.
+TEST_F(SourceTargetTest, HoverLabelGoesWhenThePointerLeavesTheView) {
+    makeSelectedView();
+    PlainView neighbour(0, kViewY, kViewX, kViewHeight, "ST Test Neighbour");
+    viewport->addChild(&neighbour, neighbour.getName());
+    struct Exit {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Exit> exits = {
+        {"for another view", [&] { pointerAt(makeVec2f(-kViewX / 2.0f, kViewHeight / 2.0f)); }},
+        {"out of the viewport", [&] { pointerOutOfTheViewport(); }},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        pointerAt(sourcePos(kB));
+        ASSERT_GE(view->getHoverNode(), 0);
+        ASSERT_GT(labelBoxPixels(), 50);
+        exit.leave();
+        EXPECT_EQ(labelBoxPixels(), 0);
+        viewport->updateGL();
+        EXPECT_EQ(labelBoxPixels(), 0) << "drawn again";
+    }
+    viewport->removeChild(neighbour.getName());
 }
 
 // ---------------------------------------------------------------------------------------------

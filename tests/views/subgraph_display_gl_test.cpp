@@ -23,7 +23,9 @@
 #include "DataManager.h"
 #include "Diagnostics.h"
 #include "DifferenceTint.h"
+#include "FrameRecordingViewport.h"
 #include "HighOrderNetwork.h"
+#include "PlainView.h"
 #include "PositionedCycle.h"
 #include "SubgraphTestSupport.h"
 #include "ViewportWidget.h"
@@ -41,31 +43,13 @@ std::vector<float> distinctCoordinates(std::vector<float> values) {
 }
 
 // Keeps the texts the views ask for instead of rendering them.
-class TextRecordingViewport : public ViewportWidget {
+class TextRecordingViewport : public FrameRecordingViewport {
 public:
-    TextRecordingViewport() : ViewportWidget(nullptr) {}
     void drawText(const vec2f&, const std::string& text, const float&, const float&, const vec4f&) override {
         texts.push_back(text);
     }
     bool drew(const std::string& text) const { return std::count(texts.begin(), texts.end(), text) > 0; }
     std::vector<std::string> texts;
-    // The frame last painted, whoever asked for it, rows top down.
-    QImage lastFrame;
-
-protected:
-    void paintGL() override {
-        ViewportWidget::paintGL();
-        lastFrame = grabFrameBuffer();
-    }
-};
-
-// A view that draws nothing: somewhere else for the pointer to go.
-class BlankView : public DisplayWidget {
-public:
-    BlankView(int x, int y, int w, int h) : DisplayWidget(x, y, w, h, "Subgraph Test Neighbour") {}
-    void init() override {}
-    void display() override {}
-    void menuCallback(const std::string&) override {}
 };
 
 class SubgraphDisplayTest : public ::testing::Test {
@@ -598,7 +582,7 @@ TEST_F(SubgraphDisplayTest, SliderNamesTheComparedNetworkOnlyOnceTheComparisonIs
 // The name of the node under the pointer goes once the pointer leaves the view, for another view
 // or out of the viewport, and no earlier picture of the view brings it back.
 TEST_F(SubgraphDisplayTest, HoverLabelGoesWhenThePointerLeavesTheView) {
-    BlankView neighbour(kViewWidth, 0, 200, kViewHeight);
+    PlainView neighbour(kViewWidth, 0, 200, kViewHeight, "Subgraph Test Neighbour");
     viewport->resize(kViewWidth + 200, kViewHeight);
     viewport->addChild(&neighbour, neighbour.getName());
     view->setSelectedHOSubgraph({8, 5});
