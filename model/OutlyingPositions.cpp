@@ -3,43 +3,79 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
-double const kOutlierSpreads = 1000.0;
+double const kOutlierSpans = 1000.0;
+size_t const kPositionsPerStray = 5;
 
-// Of a list that is not empty; the mean of the two middle values for an even count.
-double median(std::vector<double> values) {
-    size_t const middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    double const upper = values[middle];
-    if (values.size() % 2 == 1)
-        return upper;
-    double const lower = *std::max_element(values.begin(), values.begin() + middle);
-    return 0.5 * (lower + upper);
-}
+// One axis's coordinates in ascending order, of which those in [first, last) remain. In double: the
+// distance between two far floats exceeds what a float holds.
+class AxisStrays {
+public:
+    explicit AxisStrays(std::vector<double> sorted)
+        : values(std::move(sorted)),
+          first(0),
+          last(values.size()),
+          strayBudget(values.size() / kPositionsPerStray) {}
 
-// Leaving out the coordinates equal to the median keeps an axis on which most positions agree (a
-// column of nodes with a few beside it) from having no spread, which would make every coordinate
-// off that column an outlier. 0 when all agree.
-double bulkSpread(std::vector<double> const& values, double const& centre) {
-    std::vector<double> distances;
-    for (double v : values)
-        if (v != centre)
-            distances.push_back(std::fabs(v - centre));
-    return distances.empty() ? 0.0 : median(distances);
-}
+    // Leaves out far groups one at a time, each the smallest at its end, until none is left: each
+    // group left out narrows the rest, which may make another group far from it.
+    void leaveOutFarGroups() {
+        while (leaveOutAtTop() || leaveOutAtBottom()) {
+        }
+    }
+    double lowestKept() const { return values[first]; }
+    double highestKept() const { return values[last - 1]; }
 
-// values[k] is a coordinate of positions[owners[k]]. In double: the distance between two far
-// floats exceeds what a float holds.
+private:
+    size_t leftOut() const { return first + (values.size() - last); }
+
+    // The group [split, last) is far from the rest [first, split).
+    bool leaveOutAtTop() {
+        for (size_t k = 1; leftOut() + k <= strayBudget; ++k) {
+            size_t const split = last - k;
+            if (isFarFrom(values[split] - values[split - 1], values[split - 1] - values[first])) {
+                last = split;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The group [first, split) is far from the rest [split, last).
+    bool leaveOutAtBottom() {
+        for (size_t k = 1; leftOut() + k <= strayBudget; ++k) {
+            size_t const split = first + k;
+            if (isFarFrom(values[split] - values[split - 1], values[last - 1] - values[split])) {
+                first = split;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool isFarFrom(double gap, double restSpan) {
+        return restSpan > 0.0 && gap > kOutlierSpans * restSpan;
+    }
+
+    std::vector<double> values;
+    size_t first, last;
+    size_t const strayBudget;
+};
+
+// values[k] is a coordinate of positions[owners[k]].
 void markOutlyingCoordinates(std::vector<double> const& values, std::vector<size_t> const& owners,
                              std::vector<bool>& outlying) {
     if (values.empty())
         return;
-    double const centre = median(values);
-    double const limit = kOutlierSpreads * bulkSpread(values, centre);
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    AxisStrays axis(std::move(sorted));
+    axis.leaveOutFarGroups();
     for (size_t k = 0; k < values.size(); ++k)
-        if (std::fabs(values[k] - centre) > limit)
+        if (values[k] < axis.lowestKept() || values[k] > axis.highestKept())
             outlying[owners[k]] = true;
 }
 

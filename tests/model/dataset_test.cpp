@@ -814,8 +814,10 @@ TEST(DataSetFiles, NodesWithoutAPositionAreSaidInOneLine) {
 
 // A position so far from the others that they could not be drawn with it is no position: its line
 // is counted in the file's summary and its node among those without a position, and it keeps its
-// group. A lonely position hundreds of spreads out, or one off a column that holds most nodes, is
-// a layout's own and stays; so do a single position and positions that share their x.
+// group. Two such positions together go alike. A lonely position, a small group outside the others,
+// a column that holds most nodes and a cluster whose own spread is noise, beside ordinary positions
+// on one side or all round, are a layout's own and stay; so does anything among too few positions
+// to tell a stray. The order of the rows changes nothing.
 TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
     struct Case {
         char const* name;
@@ -823,6 +825,25 @@ TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
         char const* lines;  // what reading the attributes says, ATTRIBS standing for the file
         std::vector<int> unpositioned;
     };
+    // Only nodes 0 to count - 1 have a row: ordinary positions but the last, 5000 out.
+    auto fewWithAFarOne = [](int count) {
+        return [count](int k) {
+            return k >= count       ? std::string()
+                   : k == count - 1 ? std::string("5000,0")
+                                    : std::to_string(k) + ",0";
+        };
+    };
+    auto andNoPositionFrom = [](int count) {
+        return std::to_string(kCycleNodes - count) +
+               " nodes of the networks have no position in ATTRIBS (first: " + std::to_string(count) + ").\n";
+    };
+    std::vector<int> const beyondThree = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::vector<int> beyondTwo = beyondThree, beyondFour = beyondThree;
+    beyondTwo.insert(beyondTwo.begin(), 2);
+    beyondFour.erase(beyondFour.begin());
+    std::string const noPositionBeyondTwo = andNoPositionFrom(2),
+                      noPositionBeyondThree = andNoPositionFrom(3),
+                      noPositionBeyondFour = andNoPositionFrom(4);
     std::vector<Case> const cases = {
         {"one x of 1e37",
          [](int k) { return k == 5 ? std::string("1e37,10") : gridPosition(k); },
@@ -834,41 +855,75 @@ TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
          "Lines of ATTRIBS skipped: 1 with a position too far from the others to be drawn (first: line 10).\n"
          "1 node of the networks has no position in ATTRIBS (first: 9).\n",
          {9}},
+        {"two far values together",
+         [](int k) {
+             return k == 5 ? std::string("1e30,10") : k == 11 ? std::string("3e30,20") : gridPosition(k);
+         },
+         "Lines of ATTRIBS skipped: 2 with a position too far from the others to be drawn (first: line 6).\n"
+         "2 nodes of the networks have no position in ATTRIBS (first: 5).\n",
+         {5, 11}},
         {"a single positioned node",
          [](int k) { return k == 3 ? std::string("5000,-300") : std::string(); },
          "15 nodes of the networks have no position in ATTRIBS (first: 0).\n",
          {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"two positioned nodes", fewWithAFarOne(2), noPositionBeyondTwo.c_str(), beyondTwo},
+        {"three positioned nodes", fewWithAFarOne(3), noPositionBeyondThree.c_str(), beyondThree},
+        {"four positioned nodes", fewWithAFarOne(4), noPositionBeyondFour.c_str(), beyondFour},
         {"a shared x", [](int k) { return "7000," + std::to_string(10 * k); }, "", {}},
         {"a lonely node 500 spreads out",
          [](int k) { return k == 0 ? std::string("5000,0") : gridPosition(k); },
+         "",
+         {}},
+        {"a small group outside the others",  // an airport outside its city
+         [](int k) {
+             return k == 14 ? std::string("300,-200") : k == 15 ? std::string("310,-190") : gridPosition(k);
+         },
          "",
          {}},
         {"most nodes in one column",
          [](int k) { return (k < 13 ? "0," : "10,") + std::to_string(10 * k); },
          "",
          {}},
+        {"60% within 1e-5 of one x, the others on one side",
+         [](int k) {
+             return k < 10 ? "40.00000" + std::to_string(k) + "," + std::to_string(k) : gridPosition(k);
+         },
+         "",
+         {}},
+        {"60% within 2e-5 of one spot, the others all round",
+         [](int k) {
+             char const* near[] = {"14.99998", "15", "15.00002"};
+             return k < 10 ? std::string(near[k % 3]) + "," + near[k / 3 % 3] : gridPosition(k);
+         },
+         "",
+         {}},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        writePositionedCycle(folder, c.position);
-        std::unique_ptr<StubDataSet> data;
-        std::string const output = loadCapturingOutput(folder, data);
-        ASSERT_TRUE(data->isLoaded()) << output;
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", rows last node first" : ""));
+            TempFolder folder;
+            writePositionedCycle(folder, c.position, reversed);
+            std::unique_ptr<StubDataSet> data;
+            std::string const output = loadCapturingOutput(folder, data);
+            ASSERT_TRUE(data->isLoaded()) << output;
 
-        std::string lines = c.lines;
-        for (size_t at = lines.find("ATTRIBS"); at != std::string::npos; at = lines.find("ATTRIBS"))
-            lines.replace(at, 7, folder.path() + "attribs.csv");
-        EXPECT_EQ(output, networkLoadingOutput(folder.path(), true, "", lines));
-        std::vector<int> unpositioned;
-        for (int id = 0; id < kCycleNodes; ++id) {
-            if (!isHONodePositionKnown(data->getHONodePositions()[id]))
-                unpositioned.push_back(id);
-            if (!c.position(id).empty()) {
-                EXPECT_EQ(data->getHONodeGroups()[id], id % 3) << "node " << id;
+            // Reversed, the lines named are others.
+            if (!reversed) {
+                std::string lines = c.lines;
+                for (size_t at = lines.find("ATTRIBS"); at != std::string::npos; at = lines.find("ATTRIBS"))
+                    lines.replace(at, 7, folder.path() + "attribs.csv");
+                EXPECT_EQ(output, networkLoadingOutput(folder.path(), true, "", lines));
             }
+            std::vector<int> unpositioned;
+            for (int id = 0; id < kCycleNodes; ++id) {
+                if (!isHONodePositionKnown(data->getHONodePositions()[id]))
+                    unpositioned.push_back(id);
+                if (!c.position(id).empty()) {
+                    EXPECT_EQ(data->getHONodeGroups()[id], id % 3) << "node " << id;
+                }
+            }
+            EXPECT_EQ(unpositioned, c.unpositioned);
         }
-        EXPECT_EQ(unpositioned, c.unpositioned);
     }
 }
 

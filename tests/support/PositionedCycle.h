@@ -16,13 +16,18 @@ inline std::string gridPosition(int k) {
 }
 
 // The row of node k gives position(k) as its "x,y" and k % 3 as its group; an empty text leaves the
-// row out. The row of node k is line k + 1 when no row before it is left out.
-inline void writePositionedCycle(TempFolder const& folder, std::function<std::string(int)> const& position) {
+// row out. The row of node k is line k + 1 when no row before it is left out; reversed, the rows
+// come last node first.
+inline void writePositionedCycle(TempFolder const& folder, std::function<std::string(int)> const& position,
+                                 bool reversed = false) {
     std::string network, attributes;
     for (int k = 0; k < kCycleNodes; ++k) {
         network += std::to_string(k) + "," + std::to_string((k + 1) % kCycleNodes) + ",1\n";
-        if (!position(k).empty())
-            attributes += std::to_string(k) + "," + position(k) + "," + std::to_string(k % 3) + "\n";
+        if (!position(k).empty()) {
+            const std::string row =
+                std::to_string(k) + "," + position(k) + "," + std::to_string(k % 3) + "\n";
+            attributes = reversed ? row + attributes : attributes + row;
+        }
     }
     folder.write("meta.json", "{\"networks\": [\"a.csv\"]}");
     folder.write("a.csv", network);

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "Diagnostics.h"
 #include "HighOrderNetwork.h"
+#include "HighOrderNetworkData.h"
 #include "TaxiDataManager.h"
 #include "datagen_helpers.h"
 
@@ -98,6 +100,64 @@ TEST(DefaultTaxiDataSet, HasTheIntendedSizeAndLoadsWithoutAnyComplaint) {
         largest = std::max(largest, d);
     }
     EXPECT_GT(largest - smallest, 0.02f);
+}
+
+// The default set with three in five positions moved onto one x, or one spot, up to noise in the
+// fifth decimal: they become one dot and every other position stays, while a single absurd x is
+// still left out and said.
+TEST(DefaultTaxiDataSet, PositionsThatAgreeUpToNoiseLeaveTheOthersInPlace) {
+    TempFolder dir;
+    generateInto(dir.path(), GeneratorOptions().seed, 1.0);
+    const std::string attributes = "NYC-data/Jul_Aug/avg-network-honodes.csv";
+    const std::vector<std::string> rows = linesOf(dir.read(attributes));
+    ASSERT_GT(rows.size(), 1000u);
+    struct Case {
+        const char* name;
+        // The row's x and y, as text, given its index.
+        std::function<std::string(size_t row, const std::string& x, const std::string& y)> position;
+        int leftOut;
+    };
+    const auto noise = [](size_t row) { return std::to_string(row % 7); };  // a digit
+    const std::vector<Case> cases = {
+        {"60% on x = 27.00000 to 27.00006",
+         [&](size_t row, const std::string& x, const std::string& y) {
+             return (row % 5 < 3 ? "27.0000" + noise(row) : x) + "," + y;
+         },
+         0},
+        {"60% within 2e-5 of one spot",
+         [&](size_t row, const std::string& x, const std::string& y) {
+             return row % 5 < 3 ? "27.0000" + noise(row) + ",30.0000" + noise(row / 7) : x + "," + y;
+         },
+         0},
+        {"one x of 1e37",
+         [](size_t row, const std::string& x, const std::string& y) {
+             return (row == 99 ? "1e37" : x) + "," + y;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string changed;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            std::vector<std::string> fields;
+            std::istringstream in(rows[row]);
+            for (std::string field; std::getline(in, field, ',');)
+                fields.push_back(field);
+            ASSERT_EQ(fields.size(), 4u) << rows[row];
+            changed += fields[0] + "," + c.position(row, fields[1], fields[2]) + "," + fields[3] + "\n";
+        }
+        dir.write(attributes, changed);
+
+        MessageCapture messages;
+        TaxiDataManager data(dir.path() + "NYC-data/");
+        const std::string output = messages.take();
+        ASSERT_TRUE(data.isLoaded()) << data.getLoadError();
+        const std::vector<vec2f>& positions = data.getHONodePositions();
+        const int unpositioned = int(std::count_if(positions.begin(), positions.end(),
+                                                   [](const vec2f& p) { return !isHONodePositionKnown(p); }));
+        EXPECT_EQ(unpositioned, c.leftOut);
+        EXPECT_EQ(output.find("too far") != std::string::npos, c.leftOut > 0) << output;
+    }
 }
 
 }  // namespace
