@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 namespace {
 QRgb pixelAt(const QImage& image, int x, int y) {
@@ -27,16 +29,52 @@ int neighboursWithColor(const QImage& image, const QPoint& p, const QColor& colo
     return count;
 }
 
-// In `ink` the pixel is at the edge of a glyph of that colour, and in `other`, where it differs,
-// it touches the glyph: the edge lies a pixel further out in `ink`.
-bool edgeMovedByAPixel(const QImage& ink, const QImage& other, const QPoint& p, const QColor& color) {
-    return hasColor(ink, p, color) && neighboursWithColor(ink, p, color) < 8 &&
-           neighboursWithColor(other, p, color) > 0;
+// In `ink` the pixel has the line's colour, and in `other`, where it differs, it touches that colour:
+// the pixel may be where the line's glyphs came out a pixel wider in `ink`.
+bool inkBesideInk(const QImage& ink, const QImage& other, const QPoint& p, const QColor& color) {
+    return hasColor(ink, p, color) && neighboursWithColor(other, p, color) > 0;
 }
 
-bool isMovedGlyphEdge(const QPoint& p, const QImage& shown, const QImage& fresh, const TextInk& line) {
-    return line.rect.contains(p) &&
-           (edgeMovedByAPixel(shown, fresh, p, line.color) || edgeMovedByAPixel(fresh, shown, p, line.color));
+using PixelKey = std::pair<int, int>;  // row, column
+
+PixelKey keyOf(const QPoint& p) {
+    return {p.y(), p.x()};
+}
+
+// Adds to `forgiven` the differing pixels of the line whose glyph edges moved by a pixel between
+// `shown` and `fresh`: those that are the line's ink in one frame and beside its ink in the other,
+// where they lie at a glyph's edge in the frame with the ink, or continue a run of such pixels
+// along their row or column from there. A mark of the line's colour beside a glyph hides the
+// glyph's edge wherever it touches it.
+void addMovedGlyphEdges(const std::vector<QPoint>& differing, const QImage& shown, const QImage& fresh,
+                        const TextInk& line, std::set<PixelKey>& forgiven) {
+    std::set<PixelKey> besideInk;
+    std::vector<QPoint> toSpread;
+    for (const QPoint& p : differing) {
+        if (!line.rect.contains(p))
+            continue;
+        const QImage* ink = inkBesideInk(shown, fresh, p, line.color)   ? &shown
+                            : inkBesideInk(fresh, shown, p, line.color) ? &fresh
+                                                                        : nullptr;
+        if (ink == nullptr)
+            continue;
+        besideInk.insert(keyOf(p));
+        if (neighboursWithColor(*ink, p, line.color) < 8)
+            toSpread.push_back(p);
+    }
+    std::set<PixelKey> moved;
+    for (const QPoint& p : toSpread)
+        moved.insert(keyOf(p));
+    while (!toSpread.empty()) {
+        const QPoint p = toSpread.back();
+        toSpread.pop_back();
+        for (const QPoint& step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const PixelKey next = keyOf(p + step);
+            if (besideInk.count(next) > 0 && moved.insert(next).second)
+                toSpread.push_back(p + step);
+        }
+    }
+    forgiven.insert(moved.begin(), moved.end());
 }
 }  // namespace
 
@@ -58,15 +96,14 @@ std::vector<QPoint> pixelsUnlikeAll(const QImage& shown, const std::vector<const
 std::vector<QPoint> withoutMovedGlyphEdges(const std::vector<QPoint>& differing, const QImage& shown,
                                            const std::vector<const QImage*>& fresh,
                                            const std::vector<TextInk>& lines) {
+    std::set<PixelKey> forgiven;
+    for (const QImage* image : fresh)
+        for (const TextInk& line : lines)
+            addMovedGlyphEdges(differing, shown, *image, line, forgiven);
     std::vector<QPoint> left;
-    for (const QPoint& p : differing) {
-        const bool moved = std::any_of(fresh.begin(), fresh.end(), [&](const QImage* image) {
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const TextInk& line) { return isMovedGlyphEdge(p, shown, *image, line); });
-        });
-        if (!moved)
+    for (const QPoint& p : differing)
+        if (forgiven.count(keyOf(p)) == 0)
             left.push_back(p);
-    }
     return left;
 }
 

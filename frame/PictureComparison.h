@@ -13,8 +13,11 @@
 // points and more) varies too: the glyphs' edges land a pixel to one side or the other depending
 // on the text drawn before them. So a pixel at a glyph's edge does not count either, but only
 // where a line drawn alike in both frames lies, and only when it is the line's colour in one
-// frame and beside the line's colour in the other: anything else under or around the text still
-// counts, and so does a line that moved, changed or is missing.
+// frame and beside the line's colour in the other. Where a mark of the line's colour lies beside
+// a glyph, the glyph's edge is hidden at the pixels the mark touches: those do not count either
+// when they continue, along their row or column, a run of such pixels that shows at an edge.
+// Anything else under or around the text still counts, among it a hole inside a glyph that no
+// moved edge reaches; so does a line that moved, changed or is missing.
 #ifndef MOXVIEW_PICTURE_COMPARISON_H
 #define MOXVIEW_PICTURE_COMPARISON_H
 
@@ -37,7 +40,7 @@ struct TextInk {
 };
 
 // Of the differing pixels, those that are not a glyph's edge of one of the lines moved by a pixel
-// between `shown` and one of the fresh drawings.
+// between `shown` and one of the fresh drawings, nor continue such an edge.
 std::vector<QPoint> withoutMovedGlyphEdges(const std::vector<QPoint>& differing, const QImage& shown,
                                            const std::vector<const QImage*>& fresh,
                                            const std::vector<TextInk>& lines);

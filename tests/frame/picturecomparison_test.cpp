@@ -86,11 +86,36 @@ TEST(PictureComparison, ALargeLabelsGlyphEdgesMovedByAPixelAreNoOtherPicture) {
     EXPECT_EQ(withoutMovedGlyphEdges(differing, shown, {&fresh}, {blueLabel}), differing);
 }
 
-// A black stem three pixels wide on white, with what a case draws over it.
-QImage stem(const std::function<void(QPainter&)>& change = nullptr) {
+// The dependency view's four labels in 96 points over its links, copied back when nothing had
+// changed in the view, beside two fresh drawings (the frame's right-hand 300 columns, rows top
+// down). In the picture the first glyph of "Meadow Flats" starts a pixel further right; beside it a
+// black mark under the label hides the glyph's edge in eight rows, where the link under the label
+// shows through in the picture.
+TEST(PictureComparison, ALargeLabelsEdgeHiddenByAMarkOfItsColourIsNoOtherPicture) {
+    const QImage kept = recorded("large-labels-kept.png");
+    const QImage fresh = recorded("large-labels-fresh.png");
+    const QImage freshAgain = recorded("large-labels-fresh-again.png");
+    // Where the viewport puts their ink: each line's tight bounds, two pixels wider all round.
+    const std::vector<TextInk> labels = {{QRect(19, -83, 1321, 134), Qt::black},
+                                         {QRect(19, 142, 659, 106), Qt::black},
+                                         {QRect(24, 379, 886, 109), Qt::black},
+                                         {QRect(19, 619, 734, 108), Qt::black}};
+    const std::vector<QPoint> differing = pixelsUnlikeAll(kept, {&fresh, &freshAgain}, kept.rect());
+    ASSERT_EQ(differing.size(), 121u);
+    EXPECT_FALSE(showsAnotherPicture(withoutMovedGlyphEdges(differing, kept, {&fresh, &freshAgain}, labels)));
+    const std::vector<QPoint> theOtherWay = pixelsUnlikeAll(fresh, {&kept}, fresh.rect());
+    EXPECT_FALSE(showsAnotherPicture(withoutMovedGlyphEdges(theOtherWay, fresh, {&kept}, labels)));
+    EXPECT_TRUE(showsAnotherPicture(withoutMovedGlyphEdges(differing, kept, {&fresh}, {})));
+}
+
+// A black stem three pixels wide on white, over what a case draws beneath it in both pictures, with
+// what the case changes over it.
+QImage stem(const std::function<void(QPainter&)>& beneath, const std::function<void(QPainter&)>& change) {
     QImage image(16, 16, QImage::Format_RGBA8888);
     image.fill(Qt::white);
     QPainter painter(&image);
+    if (beneath)
+        beneath(painter);
     painter.fillRect(6, 2, 3, 12, Qt::black);
     if (change)
         change(painter);
@@ -106,8 +131,14 @@ TEST(PictureComparison, OnlyGlyphEdgesMovedByAPixelPass) {
         std::function<void(QPainter&)> change;
         bool anotherPicture;
         QRect lineRect;
+        std::function<void(QPainter&)> beneath = nullptr;
     };
     const auto rightEdgeOut = [](QPainter& p) { p.fillRect(9, 2, 1, 12, Qt::black); };
+    // A red link under the stem, and a black mark beside the stem's left edge across the link.
+    const auto linkAndMark = [](QPainter& p) {
+        p.fillRect(2, 5, 12, 6, Qt::red);
+        p.fillRect(5, 5, 1, 6, Qt::black);
+    };
     const Case cases[] = {
         {"the right edge a pixel further out", rightEdgeOut, false, aroundTheStem},
         {"the left edge a pixel further in", [](QPainter& p) { p.fillRect(6, 2, 1, 12, Qt::white); }, false,
@@ -127,16 +158,29 @@ TEST(PictureComparison, OnlyGlyphEdgesMovedByAPixelPass) {
         {"a stroke a pixel away from the stem", [](QPainter& p) { p.fillRect(10, 2, 1, 12, Qt::black); },
          true, aroundTheStem},
         {"a hole in the stem", [](QPainter& p) { p.fillRect(7, 5, 1, 3, Qt::white); }, true, aroundTheStem},
+        {"the stem moved by a pixel, its left edge hidden by a mark beside it",
+         [](QPainter& p) {
+             p.fillRect(6, 2, 1, 12, Qt::white);
+             p.fillRect(6, 5, 1, 6, Qt::red);
+             p.fillRect(9, 2, 1, 12, Qt::black);
+         },
+         false, aroundTheStem, linkAndMark},
+        {"a hole in the stem, its right edge a pixel further out",
+         [&](QPainter& p) {
+             rightEdgeOut(p);
+             p.fillRect(7, 5, 1, 3, Qt::white);
+         },
+         true, aroundTheStem},
         {"another colour beside the stem", [](QPainter& p) { p.fillRect(9, 2, 1, 12, Qt::red); }, true,
          aroundTheStem},
         {"the stem in another colour", [](QPainter& p) { p.fillRect(6, 2, 3, 12, Qt::darkGray); }, true,
          aroundTheStem},
         {"the right edge further out beyond the line's rectangle", rightEdgeOut, true, QRect(4, 0, 5, 16)},
     };
-    const QImage fresh = stem();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        const QImage shown = stem(test.change);
+        const QImage fresh = stem(test.beneath, nullptr);
+        const QImage shown = stem(test.beneath, test.change);
         const std::vector<TextInk> line{{test.lineRect, Qt::black}};
         const std::vector<QPoint> differing = pixelsUnlikeAll(shown, {&fresh}, shown.rect());
         ASSERT_TRUE(showsAnotherPicture(differing));
