@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
@@ -143,6 +144,29 @@ TEST_F(TableViewTest, HigherOrderNamesAreOneColumnThatCannotSelect) {
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_TRUE(table->getSelectedNodes().empty());
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// Keys move between cells and edit a cell's text; neither selects a place, and a row keeps the
+// place it stands for whatever its text now says.
+TEST_F(TableViewTest, KeysEditACellsTextButTheRowKeepsItsPlace) {
+    table->setFONodeSelectionInfo(kRegions, {7, 3, 5});
+    selection->setFocus();
+    selection->setCurrentCell(0, 0);
+    QTest::keyClick(selection, Qt::Key_Down);
+    QTest::keyClick(selection, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, selection) << "no editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Harlem");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor's text is taken after its key press
+    EXPECT_EQ(columnTexts(selection, 0), (std::vector<std::string>{"Astoria", "Harlem", "SoHo"}));
+    EXPECT_TRUE(table->getSelectedNodes().empty());
+    EXPECT_TRUE(recorder.calls.empty());
+
+    clickRow(1);
+    EXPECT_EQ(table->getSelectedNodes(), std::vector<int>{3});
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"prepare 3", "start"}));
 }
 
 TEST_F(TableViewTest, RowWithoutAnIdSelectsNothing) {
