@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,18 +106,6 @@ protected:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(viewport, &leave);
     }
-    // Pixels of the hovered node's pale yellow label box in the frame last shown.
-    static int labelBoxPixels() {
-        const QImage& frame = viewport->lastFrame;
-        int n = 0;
-        for (int row = 0; row < frame.height(); ++row)
-            for (int x = 0; x < frame.width(); ++x) {
-                const QColor c = frame.pixelColor(x, row);
-                n += c.red() >= 254 && c.green() >= 254 && std::abs(c.blue() - 224) <= 2;
-            }
-        return n;
-    }
-
     static const int kViewportWidth = 900;
     static const int kViewportHeight = 800;
     static FrameRecordingViewport* viewport;
@@ -413,11 +400,11 @@ TEST_F(SourceTargetTest, HoverLabelGoesWhenThePointerLeavesTheView) {
         SCOPED_TRACE(exit.name);
         pointerAt(sourcePos(kB));
         ASSERT_GE(view->getHoverNode(), 0);
-        ASSERT_GT(labelBoxPixels(), 50);
+        ASSERT_GT(viewport->labelBoxPixels(), 50);
         exit.leave();
-        EXPECT_EQ(labelBoxPixels(), 0);
+        EXPECT_EQ(viewport->labelBoxPixels(), 0);
         viewport->updateGL();
-        EXPECT_EQ(labelBoxPixels(), 0) << "drawn again";
+        EXPECT_EQ(viewport->labelBoxPixels(), 0) << "drawn again";
     }
     viewport->removeChild(neighbour.getName());
 }

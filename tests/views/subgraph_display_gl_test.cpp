@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -126,18 +125,6 @@ protected:
         answerer.start();
         click(p, Qt::RightButton);
         ASSERT_TRUE(answered) << "no menu opened";
-    }
-
-    // The pixels of the last frame filled in the light yellow of the hovered node's label box.
-    int hoverLabelPixels() const {
-        const QImage& frame = viewport->lastFrame;
-        int n = 0;
-        for (int row = 0; row < frame.height(); ++row)
-            for (int x = 0; x < frame.width(); ++x) {
-                const QColor c = frame.pixelColor(x, row);
-                n += c.red() >= 254 && c.green() >= 254 && std::abs(c.blue() - 224) <= 2;
-            }
-        return n;
     }
 
     // Every text the last paint drew names a network or a node of the trace shown.
@@ -598,9 +585,9 @@ TEST_F(SubgraphDisplayTest, HoverLabelGoesWhenThePointerLeavesTheView) {
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.name);
         hover(view->getNodeScreenPos(3));
-        ASSERT_GT(hoverLabelPixels(), 50);
+        ASSERT_GT(viewport->labelBoxPixels(), 50);
         exit.leave();
-        EXPECT_EQ(hoverLabelPixels(), 0);
+        EXPECT_EQ(viewport->labelBoxPixels(), 0);
     }
     viewport->removeChild(neighbour.getName());
 }
