@@ -164,7 +164,8 @@ private:
     DisplayWidget* focusWidget;
     DisplayWidget* menuWidget;
     DisplayWidget* hoverWidget;
-    // The views told of the pointer at the last event, which have not heard that it left.
+    // The views that had the pointer at the last event, under it or holding it: each hears once
+    // that it left.
     std::vector<DisplayWidget*> pointerHolders;
     bool ready;
     bool bCtrlPressed;
