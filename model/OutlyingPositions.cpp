@@ -10,15 +10,17 @@ namespace {
 double const kOutlierSpans = 1000.0;
 size_t const kPositionsPerStray = 5;
 
-// One axis's coordinates in ascending order, of which those in [first, last) remain. In double: the
-// distance between two far floats exceeds what a float holds.
+// One axis's coordinates, kept in ascending order, of which those in [first, last) remain. In
+// double: the distance between two far floats exceeds what a float holds.
 class AxisStrays {
 public:
-    explicit AxisStrays(std::vector<double> sorted)
-        : values(std::move(sorted)),
+    explicit AxisStrays(std::vector<double> coordinates)
+        : values(std::move(coordinates)),
           first(0),
           last(values.size()),
-          strayBudget(values.size() / kPositionsPerStray) {}
+          strayBudget(values.size() / kPositionsPerStray) {
+        std::sort(values.begin(), values.end());
+    }
 
     // Leaves out far groups one at a time, each the smallest at its end, until none is left: each
     // group left out narrows the rest, which may make another group far from it.
@@ -70,9 +72,7 @@ void markOutlyingCoordinates(std::vector<double> const& values, std::vector<size
                              std::vector<bool>& outlying) {
     if (values.empty())
         return;
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    AxisStrays axis(std::move(sorted));
+    AxisStrays axis(values);
     axis.leaveOutFarGroups();
     for (size_t k = 0; k < values.size(); ++k)
         if (values[k] < axis.lowestKept() || values[k] > axis.highestKept())
