@@ -822,7 +822,7 @@ TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
     struct Case {
         char const* name;
         std::function<std::string(int)> position;
-        char const* lines;  // what reading the attributes says, ATTRIBS standing for the file
+        std::string lines;  // what reading the attributes says, ATTRIBS standing for the file
         std::vector<int> unpositioned;
     };
     // Only nodes 0 to count - 1 have a row: ordinary positions but the last, 5000 out.
@@ -833,17 +833,16 @@ TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
                                     : std::to_string(k) + ",0";
         };
     };
-    auto andNoPositionFrom = [](int count) {
+    auto noPositionFrom = [](int count) {
         return std::to_string(kCycleNodes - count) +
                " nodes of the networks have no position in ATTRIBS (first: " + std::to_string(count) + ").\n";
     };
-    std::vector<int> const beyondThree = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    std::vector<int> beyondTwo = beyondThree, beyondFour = beyondThree;
-    beyondTwo.insert(beyondTwo.begin(), 2);
-    beyondFour.erase(beyondFour.begin());
-    std::string const noPositionBeyondTwo = andNoPositionFrom(2),
-                      noPositionBeyondThree = andNoPositionFrom(3),
-                      noPositionBeyondFour = andNoPositionFrom(4);
+    auto idsFrom = [](int count) {
+        std::vector<int> ids;
+        for (int id = count; id < kCycleNodes; ++id)
+            ids.push_back(id);
+        return ids;
+    };
     std::vector<Case> const cases = {
         {"one x of 1e37",
          [](int k) { return k == 5 ? std::string("1e37,10") : gridPosition(k); },
@@ -866,9 +865,9 @@ TEST(DataSetFiles, PositionsTooFarFromTheOthersAreLeftOutAndSaid) {
          [](int k) { return k == 3 ? std::string("5000,-300") : std::string(); },
          "15 nodes of the networks have no position in ATTRIBS (first: 0).\n",
          {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {"two positioned nodes", fewWithAFarOne(2), noPositionBeyondTwo.c_str(), beyondTwo},
-        {"three positioned nodes", fewWithAFarOne(3), noPositionBeyondThree.c_str(), beyondThree},
-        {"four positioned nodes", fewWithAFarOne(4), noPositionBeyondFour.c_str(), beyondFour},
+        {"two positioned nodes", fewWithAFarOne(2), noPositionFrom(2), idsFrom(2)},
+        {"three positioned nodes", fewWithAFarOne(3), noPositionFrom(3), idsFrom(3)},
+        {"four positioned nodes", fewWithAFarOne(4), noPositionFrom(4), idsFrom(4)},
         {"a shared x", [](int k) { return "7000," + std::to_string(10 * k); }, "", {}},
         {"a lonely node 500 spreads out",
          [](int k) { return k == 0 ? std::string("5000,0") : gridPosition(k); },
